@@ -1,0 +1,11 @@
+# Flags every target of ours links through `game_options`; third-party code never sees them.
+add_library(game_options INTERFACE)
+target_compile_options(game_options INTERFACE -Wall -Wextra -Wpedantic -Werror)
+target_compile_features(game_options INTERFACE cxx_std_20)
+if(GAME_DEVELOPMENT_BUILD)
+  target_compile_definitions(game_options INTERFACE GAME_DEVELOPMENT_BUILD=1)
+endif()
+if(GAME_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()

@@ -1,0 +1,12 @@
+# game_add_test(NAME <exe> LABEL <layer> SOURCES <files...> LIBS <targets...>)
+# One GoogleTest executable; every test case becomes a ctest entry carrying the layer label.
+function(game_add_test)
+  cmake_parse_arguments(T "" "NAME;LABEL" "SOURCES;LIBS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main game_options)
+  include(GoogleTest)
+  gtest_discover_tests(${T_NAME}
+    PROPERTIES LABELS ${T_LABEL}
+    DISCOVERY_TIMEOUT 60
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+endfunction()
