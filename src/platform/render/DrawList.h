@@ -31,4 +31,13 @@ struct UiDrawList
     std::vector<UiQuad> quads;
     void Clear() { quads.clear(); }
 };
+
+// Whoever lays out the UI (the canvas system) implements this; the renderer asks for the list
+// once per rendered frame, after the 3D scene, with the size of the screen in pixels.
+class IUiDrawSource
+{
+public:
+    virtual ~IUiDrawSource() = default;
+    virtual const UiDrawList& BuildUiDrawList(int i_ScreenWidth, int i_ScreenHeight) = 0;
+};
 }  // namespace engine
