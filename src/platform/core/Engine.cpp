@@ -172,9 +172,10 @@ SceneObject& Engine::Instantiate(const Template& i_Template, const Vector3& i_Po
 
 void Engine::AssignSequences(SceneObject& i_Root)
 {
+    // A fresh tree is in no list yet, so its components can take depth-first scene order.
     for (auto& component : i_Root.m_Components)
     {
-        if (component->m_Sequence == 0)
+        if (component->m_ListState == Component::eListState::None && !component->m_Live)
         {
             component->m_Sequence = m_NextSequence++;
         }
@@ -426,6 +427,7 @@ void Engine::RunDeactivation(SceneObject& i_Root)
 
 void Engine::OnComponentAttached(Component& i_Component)
 {
+    i_Component.m_Sequence = m_NextSequence++;
     SceneObject& object = i_Component.Object();
     if (IsBuilding() || m_BuildingScene != nullptr || !object.m_ActiveInHierarchy)
     {
@@ -435,7 +437,6 @@ void Engine::OnComponentAttached(Component& i_Component)
     {
         return;
     }
-    i_Component.m_Sequence = m_NextSequence++;
     const HandleId id = i_Component.Id();
     RunAwake(i_Component);
     if (HandleTable::Instance().Resolve(id) != nullptr && i_Component.m_Enabled && !i_Component.m_Live &&
