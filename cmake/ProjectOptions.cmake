@@ -1,11 +1,22 @@
 # Flags every target of ours links through `game_options`; third-party code never sees them.
-add_library(game_options INTERFACE)
-target_compile_options(game_options INTERFACE -Wall -Wextra -Wpedantic -Werror)
-target_compile_features(game_options INTERFACE cxx_std_20)
+add_library(game_warnings INTERFACE)
+target_compile_options(game_warnings INTERFACE -Wall -Wextra -Wpedantic -Werror)
+target_compile_features(game_warnings INTERFACE cxx_std_20)
 if(GAME_DEVELOPMENT_BUILD)
-  target_compile_definitions(game_options INTERFACE GAME_DEVELOPMENT_BUILD=1)
+  target_compile_definitions(game_warnings INTERFACE GAME_DEVELOPMENT_BUILD=1)
 endif()
+
+add_library(game_options INTERFACE)
+target_link_libraries(game_options INTERFACE game_warnings)
 if(GAME_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
+  target_compile_options(game_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                                -fno-sanitize-recover=undefined)
+  target_link_options(game_options INTERFACE -fsanitize=address,undefined)
 endif()
+
+# For the few tests that run under ThreadSanitizer (which cannot share a binary with
+# AddressSanitizer): sources are compiled again into the test itself with these flags.
+add_library(game_options_tsan INTERFACE)
+target_link_libraries(game_options_tsan INTERFACE game_warnings)
+target_compile_options(game_options_tsan INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+target_link_options(game_options_tsan INTERFACE -fsanitize=thread)

@@ -1,7 +1,6 @@
 // The frame: time values, the physics-step accumulator, phase order and the main-thread queue.
 #include <gtest/gtest.h>
 
-#include <thread>
 
 #include "Recorder.h"
 
@@ -116,39 +115,3 @@ TEST(MainThreadQueueTest, PostedWorkRunsInPostingOrderAndDelaysCountRealTime)
     EXPECT_EQ(ran, (std::vector<int>{1, 3, 2})) << "real time runs while the time scale is 0";
 }
 
-TEST(MainThreadQueueTest, PostsFromManyThreadsAllArriveInEachThreadsOrder)
-{
-    Engine engine;
-    constexpr int k_Threads = 4;
-    constexpr int k_PerThread = 500;
-    std::vector<std::vector<int>> seen(k_Threads);
-    std::vector<std::thread> threads;
-    for (int t = 0; t < k_Threads; ++t)
-    {
-        threads.emplace_back(
-            [&, t]
-            {
-                for (int i = 0; i < k_PerThread; ++i)
-                {
-                    engine.Queue().Post([&, t, i] { seen[t].push_back(i); });
-                }
-            });
-    }
-    while (engine.Queue().Pending() > 0 || std::any_of(threads.begin(), threads.end(), [](auto& th) { return th.joinable(); }))
-    {
-        engine.Frame(0.016f);
-        for (auto& th : threads)
-        {
-            if (th.joinable())
-            {
-                th.join();
-            }
-        }
-    }
-    engine.Frame(0.016f);
-    for (int t = 0; t < k_Threads; ++t)
-    {
-        ASSERT_EQ(seen[t].size(), static_cast<std::size_t>(k_PerThread));
-        EXPECT_TRUE(std::is_sorted(seen[t].begin(), seen[t].end()));
-    }
-}
