@@ -36,7 +36,7 @@ struct UiDrawList
 // once per rendered frame, after the 3D scene, with the size of the screen in pixels.
 class IUiDrawSource
 {
-public:
+  public:
     virtual ~IUiDrawSource() = default;
     virtual const UiDrawList& BuildUiDrawList(int i_ScreenWidth, int i_ScreenHeight) = 0;
 };

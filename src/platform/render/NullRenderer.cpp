@@ -1,0 +1,21 @@
+// The null renderer counts frames and what it would have drawn, so tests and headless runs can
+// still observe that the render phase ran.
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderWorld.h"
+#include "platform/render/Renderer.h"
+
+namespace engine
+{
+void NullRenderer::Render()
+{
+    ++m_Stats.frames;
+    m_Stats.drawCalls = 0;
+    m_Stats.meshInstances = static_cast<int>(RenderWorld::Instance().Renderers().size());
+    m_Stats.particles = 0;
+    m_Stats.uiQuads = 0;
+    if (m_UiSource != nullptr)
+    {
+        m_Stats.uiQuads = static_cast<int>(m_UiSource->BuildUiDrawList(m_Width, m_Height).quads.size());
+    }
+}
+}  // namespace engine

@@ -1,0 +1,80 @@
+#pragma once
+// The renderer as the engine sees it: a service whose Render() (at the very end of the frame)
+// draws every live camera's view of the live mesh renderers and particle systems, then the UI
+// draw list over it. Two implementations: the GL renderer (a window or an offscreen context) and
+// the null renderer (no context: logic runs and tests), which draws nothing but keeps the same
+// bookkeeping so code above never asks which one it has.
+#include <memory>
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/render/DrawList.h"
+
+namespace engine
+{
+class Window;
+
+struct RendererStats
+{
+    int frames = 0;         // frames rendered since start
+    int drawCalls = 0;      // in the last frame
+    int meshInstances = 0;  // mesh renderers drawn in the last frame
+    int particles = 0;      // particles drawn in the last frame
+    int uiQuads = 0;        // UI quads drawn in the last frame
+};
+
+class Renderer : public EngineService
+{
+  public:
+    ~Renderer() override = default;
+
+    virtual bool IsNull() const = 0;
+    // Size of what is drawn, in pixels.
+    virtual int Width() const = 0;
+    virtual int Height() const = 0;
+    // The window changed size (the SDL platform calls this).
+    virtual void Resize(int i_Width, int i_Height) = 0;
+
+    // The UI drawn over the scene; nullptr for none. Not owned.
+    void SetUiSource(IUiDrawSource* i_Source) { m_UiSource = i_Source; }
+    IUiDrawSource* UiSource() const { return m_UiSource; }
+
+    // Reads back the next rendered frame (before it is presented). TakeCapture hands it over
+    // once: RGBA8, row 0 at the top. Returns false when no capture is ready (the null renderer
+    // never has one).
+    virtual void CaptureNextFrame() = 0;
+    virtual bool TakeCapture(CpuImage& o_Image) = 0;
+
+    const RendererStats& Stats() const { return m_Stats; }
+
+  protected:
+    IUiDrawSource* m_UiSource = nullptr;
+    RendererStats m_Stats;
+};
+
+class NullRenderer final : public Renderer
+{
+  public:
+    NullRenderer(int i_Width = 540, int i_Height = 960) : m_Width(i_Width), m_Height(i_Height) {}
+
+    bool IsNull() const override { return true; }
+    int Width() const override { return m_Width; }
+    int Height() const override { return m_Height; }
+    void Resize(int i_Width, int i_Height) override
+    {
+        m_Width = i_Width;
+        m_Height = i_Height;
+    }
+    void CaptureNextFrame() override {}
+    bool TakeCapture(CpuImage& /*o_Image*/) override { return false; }
+    void Render() override;
+
+  private:
+    int m_Width;
+    int m_Height;
+};
+
+// A GL renderer drawing into the window's context (made current here). Returns nullptr and fills
+// o_Error when the context cannot run our shaders.
+std::unique_ptr<Renderer> CreateGlRenderer(Window& i_Window, std::string& o_Error);
+}  // namespace engine
