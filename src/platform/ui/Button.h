@@ -1,0 +1,28 @@
+#pragma once
+// A clickable selectable. A click (down and up on the same button while it stays interactable)
+// raises OnClick. Listeners are added with a token for removal, or through OnClick() directly.
+#include <functional>
+
+#include "platform/core/Event.h"
+#include "platform/ui/Selectable.h"
+
+namespace engine
+{
+class Button : public Selectable, public IPointerClickHandler
+{
+  public:
+    Event<>& OnClick() { return m_OnClick; }
+    EventToken AddClickListener(std::function<void()> i_Listener);
+    void RemoveClickListener(EventToken i_Token);
+    void RemoveAllClickListeners() { m_OnClick.Clear(); }
+    std::size_t ClickListenerCount() const { return m_OnClick.Count(); }
+
+    // Raises OnClick as a tap would, when live and interactable.
+    void Press();
+
+    void OnPointerClick(const PointerEventData& i_Event) override;
+
+  private:
+    Event<> m_OnClick;
+};
+}  // namespace engine
