@@ -37,10 +37,12 @@ public:
 
 struct StepCase
 {
+    const char* name;
     float timeScale;
     std::vector<float> frames;
     std::vector<int> expectedSteps;  // cumulative physics steps after each frame
 };
+void PrintTo(const StepCase& i_Case, std::ostream* o_Stream) { *o_Stream << i_Case.name; }
 
 class FixedStepTest : public ::testing::TestWithParam<StepCase>
 {
@@ -60,13 +62,15 @@ TEST_P(FixedStepTest, AccumulatorRunsOneStepPerWholeFixedDeltaAndCarriesTheRest)
 
 INSTANTIATE_TEST_SUITE_P(
     Frames, FixedStepTest,
-    ::testing::Values(StepCase{1.0f, {0.01f, 0.01f, 0.01f, 0.01f}, {0, 1, 1, 2}},  // leftover carries
-                      StepCase{1.0f, {0.05f}, {2}},                                  // several per frame
-                      StepCase{1.0f, {1.0f}, {16}},   // capped at maximumDeltaTime (1/3 s)
-                      StepCase{0.0f, {0.1f, 0.1f}, {0, 0}},                          // time scale 0: none
-                      StepCase{0.5f, {0.04f, 0.04f}, {1, 2}},                        // scaled time accumulates
-                      StepCase{1.0f, {1.0f / 60, 1.0f / 60, 1.0f / 60, 1.0f / 60, 1.0f / 60, 1.0f / 60},
-                               {0, 1, 2, 3, 4, 5}}));
+    ::testing::Values(StepCase{"LeftoverCarries", 1.0f, {0.01f, 0.01f, 0.01f, 0.01f}, {0, 1, 1, 2}},
+                      StepCase{"SeveralPerFrame", 1.0f, {0.05f}, {2}},
+                      StepCase{"CappedAtMaximumDelta", 1.0f, {1.0f}, {16}},
+                      StepCase{"NoneAtTimeScaleZero", 0.0f, {0.1f, 0.1f}, {0, 0}},
+                      StepCase{"ScaledTimeAccumulates", 0.5f, {0.04f, 0.04f}, {1, 2}},
+                      StepCase{"SixtyFramesPerSecond", 1.0f,
+                               {1.0f / 60, 1.0f / 60, 1.0f / 60, 1.0f / 60, 1.0f / 60, 1.0f / 60},
+                               {0, 1, 2, 3, 4, 5}}),
+    [](const ::testing::TestParamInfo<StepCase>& i_Info) { return std::string(i_Info.param.name); });
 
 TEST(FrameTest, TimeValuesFollowTheRules)
 {
