@@ -1,0 +1,25 @@
+#pragma once
+// The preference file format: human-readable JSON with a version and typed values, e.g.
+//   {"values": {"CoinsAmount": {"int": 90}, "Volume": {"float": 0.75}, "Name": {"string": "Kim"}},
+//    "version": 1}
+// Each value is an object with exactly one member naming its type. Floats read back bit for bit
+// (infinities and NaN are written as the strings "inf", "-inf" and "nan"). Decoding accepts only
+// a file of this exact shape; anything else is reported as a reason and yields no values.
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace engine
+{
+using PreferenceValue = std::variant<int, float, std::string>;
+using PreferenceValues = std::map<std::string, PreferenceValue, std::less<>>;
+
+inline constexpr int k_PreferenceFileVersion = 1;
+
+std::string EncodePreferences(const PreferenceValues& i_Values);
+
+// True when i_Text is a valid preference file; o_Values then holds its values. On false o_Values
+// is empty and o_Reason says what is wrong.
+bool DecodePreferences(std::string_view i_Text, PreferenceValues& o_Values, std::string& o_Reason);
+}  // namespace engine
