@@ -45,7 +45,7 @@ void AudioSource::Play()
     {
         return;
     }
-    Start(m_Main, m_Clip, 1.0f);
+    StartVoice(m_Main, m_Clip, 1.0f);
 }
 
 void AudioSource::Stop()
@@ -84,7 +84,7 @@ void AudioSource::PlayOneShot(AudioClipPtr i_Clip, float i_VolumeScale)
             slot = &oneShot;
         }
     }
-    Start(*slot, std::move(i_Clip), std::max(i_VolumeScale, 0.0f));
+    StartVoice(*slot, std::move(i_Clip), std::max(i_VolumeScale, 0.0f));
 }
 
 bool AudioSource::IsPlaying() const
@@ -151,7 +151,7 @@ uint64_t AudioSource::KeyOf(const Voice& i_Voice) const
     return (static_cast<uint64_t>(static_cast<uint32_t>(InstanceId())) << 32u) | i_Voice.serial;
 }
 
-void AudioSource::Start(Voice& o_Voice, AudioClipPtr i_Clip, float i_Scale)
+void AudioSource::StartVoice(Voice& o_Voice, AudioClipPtr i_Clip, float i_Scale)
 {
     o_Voice.clip = std::move(i_Clip);
     o_Voice.startTime = Now();

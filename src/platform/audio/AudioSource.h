@@ -88,7 +88,7 @@ class AudioSource : public Component
     double Elapsed(const Voice& i_Voice) const { return Now() - i_Voice.startTime; }
     bool IsOver(const Voice& i_Voice, bool i_Loop) const;
     uint64_t KeyOf(const Voice& i_Voice) const;
-    void Start(Voice& o_Voice, AudioClipPtr i_Clip, float i_Scale);
+    void StartVoice(Voice& o_Voice, AudioClipPtr i_Clip, float i_Scale);
 
     AudioClipPtr m_Clip;
     float m_Volume = 1.0f;

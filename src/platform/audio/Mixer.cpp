@@ -314,6 +314,11 @@ void Mixer::Mix(float* o_Interleaved, std::size_t i_Frames)
     }
 }
 
+void Mixer::MixBlock(std::span<float> o_Interleaved)
+{
+    Mix(o_Interleaved.data(), o_Interleaved.size() / k_OutputChannels);
+}
+
 std::vector<float> Mixer::RenderOffline(std::size_t i_Frames)
 {
     std::vector<float> out(i_Frames * k_OutputChannels, 0.0f);

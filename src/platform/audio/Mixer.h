@@ -63,6 +63,11 @@ class Mixer : public EngineService
     std::vector<float> RenderOffline(std::size_t i_Frames);
     void RenderOffline(std::span<float> o_Interleaved);
 
+    // The audio side: mixes the newest published snapshot into o_Interleaved (2 samples a frame).
+    // This is what the device callback runs; other audio backends call it from their own audio
+    // thread. One thread at a time, never concurrently with RenderOffline.
+    void MixBlock(std::span<float> o_Interleaved);
+
     void EndOfFrame() override;
     void OnApplicationPause(bool i_Paused) override;
 
