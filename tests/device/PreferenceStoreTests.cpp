@@ -33,6 +33,13 @@ PreferenceValues ValuesOnDisk(const std::filesystem::path& i_Folder)
     return values;
 }
 
+std::string FloatKey(std::size_t i_Index)
+{
+    std::string key = "F";
+    key += std::to_string(i_Index);
+    return key;
+}
+
 int IntOnDisk(const std::filesystem::path& i_Folder, const std::string& i_Key)
 {
     const PreferenceValues values = ValuesOnDisk(i_Folder);
@@ -143,7 +150,7 @@ TEST(PreferenceStoreTest, ValuesSurviveIntoTheNextStoreOnTheFolderBitForBit)
         PreferenceStore first(folder.Path());
         for (std::size_t i = 0; i < floats.size(); ++i)
         {
-            first.SetFloat("F" + std::to_string(i), floats[i]);
+            first.SetFloat(FloatKey(i), floats[i]);
         }
         first.SetInt("Max", std::numeric_limits<int>::max());
         first.SetInt("Min", std::numeric_limits<int>::min());
@@ -160,7 +167,7 @@ TEST(PreferenceStoreTest, ValuesSurviveIntoTheNextStoreOnTheFolderBitForBit)
     EXPECT_TRUE(second.KeptAsidePath().empty());
     for (std::size_t i = 0; i < floats.size(); ++i)
     {
-        const float loaded = second.GetFloat("F" + std::to_string(i), 42.0f);
+        const float loaded = second.GetFloat(FloatKey(i), 42.0f);
         if (std::isnan(floats[i]))
         {
             EXPECT_TRUE(std::isnan(loaded));
