@@ -1,5 +1,5 @@
 #pragma once
-// Crash-safe helpers for the small state files of the data folder.
+// Crash-safe functions for the small state files of the data folder.
 //
 // WriteFileAtomically promises that after a crash or kill at any moment the file is either the
 // previous complete version or the new complete one: the bytes go to "<file>.tmp" in the same
