@@ -229,6 +229,17 @@ TEST_F(AudioSourceTest, ClipsAtOtherRatesPlayAtTheirOwnSpeed)
     EXPECT_EQ(mix[2 * (2 * frames + 4)], 0.0f) << "ended after its 10 ms";
 }
 
+TEST_F(AudioSourceTest, StereoClipsKeepTheirChannels)
+{
+    AudioSource& source = MakeSource(Share(AudioClip("stereo", {0.25f, -0.5f, 0.25f, -0.5f}, 2)));
+    source.Play();
+    const std::vector<float> mix = mixer.RenderOffline(3);
+    EXPECT_FLOAT_EQ(mix[0], 0.25f);
+    EXPECT_FLOAT_EQ(mix[3], -0.5f);
+    EXPECT_EQ(mix[4], 0.0f) << "two frames long";
+    EXPECT_EQ(mix[5], 0.0f);
+}
+
 // The audio side runs on its own thread while the main thread plays, stops and publishes. Run
 // under ThreadSanitizer as well (see CMakeLists.txt).
 TEST(MixerThreads, AudioThreadMixesWhileTheMainThreadPublishes)

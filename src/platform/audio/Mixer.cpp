@@ -265,6 +265,8 @@ void Mixer::Mix(float* o_Interleaved, std::size_t i_Frames)
         }
         const AudioClip& clip = *voice.clip;
         const std::size_t length = clip.FrameCount();
+        const float* data = clip.Samples().data();
+        const int channels = clip.Channels();
         const double lengthD = static_cast<double>(length);
         const double step = static_cast<double>(clip.SampleRate()) / static_cast<double>(m_SampleRate);
         const float gainStep = (voice.targetGain - voice.gain) * invFrames;
@@ -295,12 +297,21 @@ void Mixer::Mix(float* o_Interleaved, std::size_t i_Frames)
             {
                 nextIndex = voice.loop ? 0 : index;
             }
-            for (int c = 0; c < k_OutputChannels; ++c)
+            float* out = o_Interleaved + f * k_OutputChannels;
+            if (channels == 1)
             {
-                const float a = clip.SampleAt(index, c);
-                const float b = clip.SampleAt(nextIndex, c);
-                o_Interleaved[f * k_OutputChannels + static_cast<std::size_t>(c)] +=
-                    gain * (a + (b - a) * fraction);
+                const float a = data[index];
+                const float value = gain * (a + (data[nextIndex] - a) * fraction);
+                out[0] += value;
+                out[1] += value;
+            }
+            else
+            {
+                for (std::size_t c = 0; c < 2; ++c)
+                {
+                    const float a = data[index * 2 + c];
+                    out[c] += gain * (a + (data[nextIndex * 2 + c] - a) * fraction);
+                }
             }
             position += step;
         }

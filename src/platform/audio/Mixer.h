@@ -42,7 +42,8 @@ class Mixer : public EngineService
     // Sounds mixed at once; further ones are left out of the mix (and logged once).
     static constexpr std::size_t k_MaxVoices = 64;
 
-    // Adds itself to i_Engine's services and picks up the sources already live in it.
+    // Adds itself to i_Engine's services and picks up the sources already live in it. A mixer
+    // must not outlive its engine.
     explicit Mixer(Engine& i_Engine, const MixerSettings& i_Settings = {});
     ~Mixer() override;
     Mixer(const Mixer&) = delete;
