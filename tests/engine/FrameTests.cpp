@@ -119,3 +119,16 @@ TEST(MainThreadQueueTest, PostedWorkRunsInPostingOrderAndDelaysCountRealTime)
     EXPECT_EQ(ran, (std::vector<int>{1, 3, 2})) << "real time runs while the time scale is 0";
 }
 
+
+TEST(FrameTest, AServiceDestroyedBeforeTheEngineLeavesIt)
+{
+    Engine engine;
+    {
+        PhaseService service;
+        engine.AddService(service);
+        engine.Frame(0.01f);
+    }
+    Take();
+    engine.Frame(0.01f);
+    EXPECT_TRUE(Take().empty());
+}

@@ -50,6 +50,11 @@ Engine::~Engine()
             DestroyObjectNow(*scene->m_Roots.back());
         }
     }
+    for (EngineService* service : m_Services)
+    {
+        service->m_Engine = nullptr;
+    }
+    m_Services.clear();
     s_Current = m_Previous;
 }
 
@@ -61,17 +66,34 @@ Engine& Engine::Current()
 
 bool Engine::HasCurrent() { return s_Current != nullptr; }
 
+EngineService::~EngineService()
+{
+    if (m_Engine != nullptr)
+    {
+        m_Engine->RemoveService(*this);
+    }
+}
+
 void Engine::AddService(EngineService& i_Service)
 {
+    if (i_Service.m_Engine != nullptr && i_Service.m_Engine != this)
+    {
+        i_Service.m_Engine->RemoveService(i_Service);
+    }
     if (std::find(m_Services.begin(), m_Services.end(), &i_Service) == m_Services.end())
     {
         m_Services.push_back(&i_Service);
     }
+    i_Service.m_Engine = this;
 }
 
 void Engine::RemoveService(EngineService& i_Service)
 {
     m_Services.erase(std::remove(m_Services.begin(), m_Services.end(), &i_Service), m_Services.end());
+    if (i_Service.m_Engine == this)
+    {
+        i_Service.m_Engine = nullptr;
+    }
 }
 
 template <class F>

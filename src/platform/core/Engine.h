@@ -44,11 +44,15 @@
 
 namespace engine
 {
-// A subsystem that plugs into the frame. Every method is optional.
+// A subsystem that plugs into the frame. Every method is optional. The engine does not own its
+// services; a service destroyed first leaves the engine by itself.
 class EngineService
 {
 public:
-    virtual ~EngineService() = default;
+    EngineService() = default;
+    EngineService(const EngineService&) = delete;
+    EngineService& operator=(const EngineService&) = delete;
+    virtual ~EngineService();
     virtual void PollPlatform() {}
     virtual void BeforePhysicsStep(float /*i_FixedDelta*/) {}
     virtual void PhysicsStep(float /*i_FixedDelta*/) {}
@@ -58,6 +62,10 @@ public:
     virtual void Render() {}
     virtual void OnApplicationPause(bool /*i_Paused*/) {}
     virtual void OnApplicationQuit() {}
+
+private:
+    friend class Engine;
+    Engine* m_Engine = nullptr;
 };
 
 class Engine
