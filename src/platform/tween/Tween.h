@@ -32,6 +32,8 @@ namespace engine
 {
 class SceneObject;
 class Transform;
+class TweenStore;
+struct TweenSlot;
 
 enum class eLoopType
 {
@@ -289,6 +291,8 @@ class Tween
     {
     }
     Tween& SetCallback(eCallback i_Which, TweenCallback&& i_Function);
+    // The live slot of this handle in the current engine, or nullptr.
+    TweenSlot* Resolve(TweenStore** o_Store = nullptr) const;
 
     uint32_t m_Engine = 0;
     uint32_t m_Index = 0;
@@ -401,7 +405,7 @@ int Play(TweenId i_Id);
 int Goto(TweenId i_Id, float i_Seconds, bool i_AndPlay = false);
 bool IsTweening(TweenId i_Id);
 bool IsTweening(const SceneObject& i_Target);
-bool IsTweening(const void* i_Key);
+bool IsTweeningTarget(const void* i_Key);  // by the key given to SetTarget
 // Top-level tweens alive (playing or paused), and those playing.
 int ActiveCount();
 int PlayingCount();

@@ -48,8 +48,12 @@ class TweenEngine : public EngineService
     void AfterUpdate(float i_Delta, float i_UnscaledDelta) override;
     void AfterLateUpdate(float i_Delta, float i_UnscaledDelta) override;
 
+    // Used by the handles and factories.
     TweenStore& Store() { return *m_Store; }
     uint32_t Serial() const { return m_Serial; }
+    Tween Handle(uint32_t i_Index) const;
+    Sequence SequenceHandle(uint32_t i_Index) const;
+    static uint32_t IndexOf(const Tween& i_Tween) { return i_Tween.m_Index; }
 
   private:
     Engine& m_Engine;
