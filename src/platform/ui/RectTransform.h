@@ -41,6 +41,11 @@ class RectTransform : public Component
 
     // Own rectangle in the element's local space (its pivot is the origin).
     UiRect Rect() const;
+    // Own rectangle given the parent's rectangle (for walks that carry the parent rect down).
+    UiRect RectWithin(const UiRect& i_ParentRect) const
+    {
+        return RectFrom(i_ParentRect, m_AnchorMin, m_AnchorMax, m_Pivot, m_SizeDelta);
+    }
     Vector2 Size() const { return Rect().Size(); }
     // The parent's rectangle in the parent's local space (the canvas rectangle when the parent
     // has no RectTransform).
@@ -50,6 +55,8 @@ class RectTransform : public Component
     // Axis-aligned bounds of the corners in screen pixels (origin top-left, y down).
     UiRect ScreenRect() const;
     bool ContainsScreenPoint(Vector2 i_Screen) const { return ScreenRect().Contains(i_Screen); }
+
+    void Awake() override;
 
     // The canvas this element belongs to (nearest above it, itself included), or nullptr.
     Canvas* GetCanvas() const;
