@@ -92,7 +92,12 @@ std::string TweenId::ToString() const
         case eKind::Int:
             return std::to_string(AsInt());
         case eKind::String:
-            return "\"" + std::string(AsString()) + "\"";
+        {
+            std::string quoted(1, '"');
+            quoted.append(AsString());
+            quoted.push_back('"');
+            return quoted;
+        }
         case eKind::Object:
             return Log::Concat("object ", AsObject());
     }
@@ -242,6 +247,7 @@ Tween& Tween::SetCallback(eCallback i_Which, TweenCallback&& i_Function)
                 break;
             case eCallback::Update:
                 slot->onUpdate = std::move(i_Function);
+                slot->hasOnUpdate = static_cast<bool>(slot->onUpdate);
                 break;
             case eCallback::Start:
                 slot->onStart = std::move(i_Function);

@@ -108,10 +108,10 @@ enum class eValueKind : uint8_t
 struct Accessor
 {
     static constexpr std::size_t k_Size = 48;
-    void (*get)(void* i_Storage, float* o_Value) = nullptr;
     void (*set)(void* i_Storage, const float* i_Value) = nullptr;
-    void (*destroy)(void* i_Storage) = nullptr;
+    void (*get)(void* i_Storage, float* o_Value) = nullptr;
     alignas(std::max_align_t) unsigned char storage[k_Size];
+    void (*destroy)(void* i_Storage) = nullptr;
 
     void Reset()
     {

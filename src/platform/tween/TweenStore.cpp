@@ -150,6 +150,8 @@ void SlotIndex::Grow()
 TweenStore::TweenStore(std::size_t i_Capacity) : m_Index(i_Capacity)
 {
     m_Scratch.resize(4);
+    m_SpareItems.reserve(64);
+    m_SpareBoundaries.reserve(64);
     Reserve(i_Capacity);
 }
 
@@ -231,6 +233,14 @@ uint32_t TweenStore::Allocate(eSlotKind i_Kind)
     slot.lastItemStart = 0.0;
     slot.renderedLocal = 0.0;
     slot.renderedLoop = 0;
+    slot.hasOnUpdate = false;
+    if (i_Kind == eSlotKind::Sequence && !m_SpareItems.empty())
+    {
+        slot.items = std::move(m_SpareItems.back());
+        m_SpareItems.pop_back();
+        slot.boundaries = std::move(m_SpareBoundaries.back());
+        m_SpareBoundaries.pop_back();
+    }
     slot.listed = true;
     m_Lists[static_cast<std::size_t>(eUpdateType::Normal)].push_back(index);
     ++m_ActiveTopLevel;
@@ -279,8 +289,15 @@ void TweenStore::FreeSlot(uint32_t i_Index)
             FreeSlot(item.slot);
         }
     }
-    slot.items.clear();
-    slot.boundaries.clear();
+    if (slot.kind == eSlotKind::Sequence)
+    {
+        slot.items.clear();
+        slot.boundaries.clear();
+        m_SpareItems.push_back(std::move(slot.items));
+        m_SpareBoundaries.push_back(std::move(slot.boundaries));
+        slot.items.clear();  // moved-from: make the state explicit
+        slot.boundaries.clear();
+    }
     slot.accessor.Reset();
     slot.onComplete.Reset();
     slot.onKill.Reset();
@@ -730,8 +747,15 @@ bool TweenStore::AddInterval(uint32_t i_Sequence, double i_Seconds, bool i_Prepe
 void TweenStore::LockSequence(TweenSlot& io_Slot)
 {
     io_Slot.locked = true;
-    std::stable_sort(io_Slot.items.begin(), io_Slot.items.end(),
-                     [](const SequenceItem& i_A, const SequenceItem& i_B) { return i_A.start < i_B.start; });
+    // Stable insertion sort by start: sequences are short, and std::stable_sort would allocate.
+    auto& items = io_Slot.items;
+    for (std::size_t i = 1; i < items.size(); ++i)
+    {
+        for (std::size_t j = i; j > 0 && items[j].start < items[j - 1].start; --j)
+        {
+            std::swap(items[j], items[j - 1]);
+        }
+    }
     io_Slot.boundaries.clear();
     for (const SequenceItem& item : io_Slot.items)
     {
@@ -764,8 +788,43 @@ void TweenStore::UpdateList(eUpdateType i_Type, float i_Scaled, float i_Unscaled
         {
             continue;
         }
-        Advance(index, slot.independent ? i_Unscaled : i_Scaled);
+        const double delta = slot.independent ? i_Unscaled : i_Scaled;
+        if (AdvanceMidFlight(index, delta))
+        {
+            continue;
+        }
+        Advance(index, delta);
     }
+}
+
+// The common case inline: a value tween of one loop, begun, not reaching its end in this step.
+// Everything else (delays, loops, ends, sequences, dead targets) takes the general path.
+inline bool TweenStore::AdvanceMidFlight(uint32_t i_Index, double i_Delta)
+{
+    TweenSlot& slot = At(i_Index);
+    if (!slot.begun || slot.kind != eSlotKind::Value || slot.loops != 1 || i_Delta <= 0.0 ||
+        slot.valueKind == tween_detail::eValueKind::Quaternion || slot.accessor.set == nullptr)
+    {
+        return false;
+    }
+    const double elapsed = slot.elapsed + i_Delta;
+    if (elapsed >= slot.duration - k_TimeEpsilon || (slot.hasTarget && !slot.target.IsAlive()))
+    {
+        return false;
+    }
+    slot.elapsed = elapsed;
+    const float eased = Evaluate(slot.ease, static_cast<float>(elapsed / slot.duration));
+    float value[4];
+    for (int i = 0; i < 4; ++i)
+    {
+        value[i] = slot.start[i] + slot.change[i] * eased;
+    }
+    slot.accessor.set(slot.accessor.storage, value);
+    if (slot.hasOnUpdate && !slot.killed)
+    {
+        slot.onUpdate();
+    }
+    return true;
 }
 
 void TweenStore::Advance(uint32_t i_Index, double i_Delta)
@@ -861,7 +920,7 @@ bool TweenStore::Render(uint32_t i_Index, double i_Elapsed, bool i_Fire)
     {
         case eSlotKind::Value:
             ApplyValue(slot);
-            if (i_Fire && slot.onUpdate && !slot.killed)
+            if (i_Fire && slot.hasOnUpdate && !slot.killed)
             {
                 slot.onUpdate();
             }

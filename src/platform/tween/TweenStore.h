@@ -38,7 +38,8 @@ struct SequenceItem
     bool fired = false;
 };
 
-struct TweenSlot
+// Laid out so that advancing a plain value tween touches the first two cache lines only.
+struct alignas(64) TweenSlot
 {
     // Read on every advance.
     uint32_t generation = 1;
@@ -51,30 +52,31 @@ struct TweenSlot
     bool begun = false;
     bool complete = false;
     bool killed = false;
+    bool nested = false;
+    bool hasTarget = false;
+    bool hasOnUpdate = false;
     bool autoKill = true;
     bool relative = false;
     bool independent = false;
-    bool nested = false;
     bool listed = false;
-    bool hasTarget = false;
     bool locked = false;  // a sequence that has begun
     int loops = 1;
     float delay = 0.0f;
     float duration = 0.0f;
-    double delayElapsed = 0.0;
     double elapsed = 0.0;
+    double delayElapsed = 0.0;
     float start[4] = {};
-    float to[4] = {};
     float change[4] = {};
     tween_detail::Accessor accessor;
     Ref<SceneObject> target;
 
     // Read on events.
+    float to[4] = {};
+    float endSetting[4] = {};
     TweenCallback onComplete;
     TweenCallback onKill;
     TweenCallback onUpdate;
     TweenCallback onStart;
-    float endSetting[4] = {};
     TweenId id;
     const void* key = nullptr;
     uint32_t idPrev = k_NoSlot;
@@ -210,6 +212,7 @@ class TweenStore
 
     // Timing.
     bool TargetAlive(const TweenSlot& i_Slot) const { return !i_Slot.hasTarget || i_Slot.target.IsAlive(); }
+    bool AdvanceMidFlight(uint32_t i_Index, double i_Delta);
     void Advance(uint32_t i_Index, double i_Delta);
     void Begin(uint32_t i_Index, bool i_Fire);
     // Renders i_Index at i_Elapsed (after its delay) and handles reaching the end; false when
@@ -234,6 +237,9 @@ class TweenStore
     std::vector<uint32_t> m_PendingFree;
     std::vector<uint32_t> m_MoveScratch;
     std::vector<std::vector<uint32_t>> m_Scratch;
+    // Item storage of freed sequences, handed to new ones so that sequences stop allocating.
+    std::vector<std::vector<SequenceItem>> m_SpareItems;
+    std::vector<std::vector<double>> m_SpareBoundaries;
     std::size_t m_ScratchDepth = 0;
     SlotIndex m_Index;
     int m_PassDepth = 0;
