@@ -220,8 +220,9 @@ class Tween
   public:
     Tween() = default;
 
-    // Settings. Changing ease, delay, loops, relative or update kind after the tween has begun
-    // is refused with a log line (a sequence's items: before the sequence begins).
+    // Settings. Delay, loops and relative are refused (with a log line) once the tween has begun
+    // or belongs to a sequence; a sequence's own ease, once the sequence has begun. Items at the
+    // same time on a sequence run in the order they were added.
     Tween& SetEase(eEase i_Ease);
     Tween& SetDelay(float i_Seconds);
     Tween& SetLoops(int i_Loops, eLoopType i_Type = eLoopType::Restart);
