@@ -1,0 +1,41 @@
+#pragma once
+// Loading the configuration assets. Each file is validated field by field before anything is
+// installed: an unknown key, a wrong type, an out-of-range value or an unsupported ease (the Flash
+// family) is refused with one message naming the file, the key as a path and what was expected:
+//     GameConfig.json: Levels.ObjectStartDistance: expected a number, got a string
+// Keys a file leaves out keep their code defaults.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "framework/GameConfig.h"
+#include "framework/GameSettings.h"
+
+namespace TorvinSDKSlim
+{
+// The files embedded in the binary at build time (assets/GameConfig.json, assets/GameSettings.json).
+std::string_view BuiltInGameConfigText();
+std::string_view BuiltInGameSettingsText();
+
+// nullptr with o_Error set when the text does not validate.
+std::unique_ptr<GameConfig> ParseGameConfig(std::string_view i_Text, std::string& o_Error);
+std::unique_ptr<GameSettings> ParseGameSettings(std::string_view i_Text, std::string& o_Error);
+
+struct ConfigAssets
+{
+    std::unique_ptr<GameConfig> Config;
+    std::unique_ptr<GameSettings> Settings;
+};
+
+// Reads both assets: from i_ConfigDir when given (a file missing there falls back to the built-in
+// one; a missing folder is an error), otherwise the built-in ones. Touches no file.
+std::optional<ConfigAssets> LoadConfigAssets(const std::optional<std::filesystem::path>& i_ConfigDir,
+                                             std::string& o_Error);
+
+// LoadConfigAssets, then installs both as the instances every reader sees. On failure nothing is
+// installed and the message is returned.
+std::optional<std::string> LoadAndInstallConfigAssets(
+    const std::optional<std::filesystem::path>& i_ConfigDir);
+}  // namespace TorvinSDKSlim

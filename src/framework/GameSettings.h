@@ -1,0 +1,96 @@
+#pragma once
+// The project settings asset: store and service identifiers, the ads account block, analytics,
+// rate-us and shortcut settings. Like GameConfig it is reached as GameSettings::Instance() at each
+// use; assets/GameSettings.json holds the authored values. Groups that only the authoring tool
+// reads (Screenshots, RemoteSettings, Sync, VersionsDiff) are kept empty so that their place in
+// the asset's layout stays; the rate-us and shortcut groups receive their fields with those
+// features.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/AdsMediation.h"
+#include "framework/SingletonConfigAsset.h"
+
+namespace TorvinSDKSlim
+{
+struct GeneralSettings
+{
+    std::string GooglePlayId;
+    std::string AppStoreId;
+    std::string AppsFlyerId;
+    std::string AdjustId;
+    std::string AppMetricaId;
+
+    template <class V>
+    void Reflect(V& i_Visitor)
+    {
+        i_Visitor("GooglePlayId", GooglePlayId);
+        i_Visitor("AppStoreId", AppStoreId);
+        i_Visitor("AppsFlyerId", AppsFlyerId);
+        i_Visitor("AdjustId", AdjustId);
+        i_Visitor("AppMetricaId", AppMetricaId);
+    }
+};
+
+struct AnalyticsEditor
+{
+    std::vector<std::string> GameAnalyticsCustomDimensions01{"ConfigVersion_0.1", "ConfigVersion_0.1.0",
+                                                             "ConfigVersion_0.2", "ConfigVersion_0.2.0",
+                                                             "ConfigVersion_0.3", "ConfigVersion_0.3.0"};
+    std::vector<std::string> GameAnalyticsCustomDimensions02{"LevelComplete_1", "LevelComplete_2",
+                                                             "LevelComplete_3", "LevelComplete_4",
+                                                             "LevelComplete_5", "LevelComplete_10"};
+    std::vector<std::string> GameAnalyticsCustomDimensions03;
+
+    template <class V>
+    void Reflect(V& i_Visitor)
+    {
+        i_Visitor("GameAnalyticsCustomDimensions01", GameAnalyticsCustomDimensions01);
+        i_Visitor("GameAnalyticsCustomDimensions02", GameAnalyticsCustomDimensions02);
+        i_Visitor("GameAnalyticsCustomDimensions03", GameAnalyticsCustomDimensions03);
+    }
+};
+
+// A group with no values yet.
+struct EmptySettingsGroup
+{
+    template <class V>
+    void Reflect(V&)
+    {
+    }
+};
+
+class GameSettings : public SingletonConfigAsset<GameSettings>
+{
+  public:
+    static constexpr std::string_view k_FileName = "GameSettings.json";
+
+    GeneralSettings General;
+    EmptySettingsGroup Screenshots;
+    AdsMediationEditor AdsMediation;
+    EmptySettingsGroup RemoteSettings;
+    AnalyticsEditor Analytics;
+    EmptySettingsGroup RateUs;
+    EmptySettingsGroup Shortcuts;
+    EmptySettingsGroup Sync;
+    EmptySettingsGroup VersionsDiff;
+
+    static std::unique_ptr<GameSettings> LoadBuiltIn();
+
+    template <class V>
+    void Reflect(V& i_Visitor)
+    {
+        i_Visitor("General", General);
+        i_Visitor("Screenshots", Screenshots);
+        i_Visitor("AdsMediation", AdsMediation);
+        i_Visitor("RemoteSettings", RemoteSettings);
+        i_Visitor("Analytics", Analytics);
+        i_Visitor("RateUs", RateUs);
+        i_Visitor("Shortcuts", Shortcuts);
+        i_Visitor("Sync", Sync);
+        i_Visitor("VersionsDiff", VersionsDiff);
+    }
+};
+}  // namespace TorvinSDKSlim

@@ -1,0 +1,122 @@
+#include "framework/MenuManager.h"
+
+#include <algorithm>
+
+#include "framework/GameManager.h"
+
+namespace TorvinSDKSlim::MenuManagerV1
+{
+void MenuManagerBase::AddScreen(std::string_view i_Name, engine::Component& i_Screen)
+{
+    m_HasScreensRoot = true;
+    if (dynamic_cast<IMenuScreen*>(&i_Screen) == nullptr || HasScreen(i_Name))
+    {
+        return;
+    }
+    m_Screens.push_back({std::string(i_Name), engine::Ref<engine::Component>(i_Screen)});
+}
+
+IMenuScreen* MenuManagerBase::Find(std::string_view i_Name, engine::Component** o_Component) const
+{
+    if (!m_HasScreensRoot)
+    {
+        return nullptr;
+    }
+    for (const Entry& entry : m_Screens)
+    {
+        if (entry.name == i_Name)
+        {
+            engine::Component* component = entry.screen.Get();
+            if (o_Component != nullptr)
+            {
+                *o_Component = component;
+            }
+            return component != nullptr ? dynamic_cast<IMenuScreen*>(component) : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+bool MenuManagerBase::HasScreen(std::string_view i_Name) const
+{
+    return std::any_of(m_Screens.begin(), m_Screens.end(), [&](const Entry& e) { return e.name == i_Name; });
+}
+
+void MenuManagerBase::OpenMenuScreen(std::string_view i_MenuScreen)
+{
+    if (IMenuScreen* screen = Find(i_MenuScreen))
+    {
+        screen->Open();
+    }
+}
+
+void MenuManagerBase::CloseMenuScreen(std::string_view i_MenuScreen)
+{
+    if (IMenuScreen* screen = Find(i_MenuScreen))
+    {
+        screen->Close();
+    }
+}
+
+void MenuManagerBase::CloseAll()
+{
+    if (!m_HasScreensRoot)
+    {
+        return;
+    }
+    for (std::size_t i = 0; i < m_Screens.size(); ++i)
+    {
+        if (auto* screen = dynamic_cast<IMenuScreen*>(m_Screens[i].screen.Get()))
+        {
+            screen->Close();
+        }
+    }
+}
+
+bool MenuManagerBase::IsScreenOpened(std::string_view i_MenuScreen) const
+{
+    engine::Component* component = nullptr;
+    if (Find(i_MenuScreen, &component) == nullptr)
+    {
+        return false;
+    }
+    return std::find(OpenedScreens.begin(), OpenedScreens.end(), component->Name()) != OpenedScreens.end();
+}
+
+void MenuManagerBase::OnEnable()
+{
+    GameManager::OnGameReset.Subscribe<&MenuManagerBase::OnCoreLoop_Reset>(this);
+}
+
+void MenuManagerBase::OnDisable()
+{
+    Singleton<MenuManagerBase>::OnDisable();
+    GameManager::OnGameReset.Unsubscribe<&MenuManagerBase::OnCoreLoop_Reset>(this);
+}
+
+void MenuManagerBase::OnCoreLoop_Reset()
+{
+    OpenedScreens.clear();
+    for (std::size_t i = 0; i < m_Screens.size(); ++i)
+    {
+        if (auto* screen = dynamic_cast<IMenuScreen*>(m_Screens[i].screen.Get()))
+        {
+            screen->Reset();
+        }
+    }
+}
+
+void MenuManagerBase::OnMenu_ScreenOpenEnd(engine::Component& i_MenuScreen)
+{
+    OpenedScreens.push_back(i_MenuScreen.Name());
+}
+
+void MenuManagerBase::OnMenu_ScreenCloseEnd(engine::Component& i_MenuScreen)
+{
+    const auto it = std::find(OpenedScreens.begin(), OpenedScreens.end(), i_MenuScreen.Name());
+    if (it != OpenedScreens.end())
+    {
+        OpenedScreens.erase(it);
+    }
+}
+}  // namespace TorvinSDKSlim::MenuManagerV1

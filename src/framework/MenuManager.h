@@ -1,0 +1,83 @@
+#pragma once
+// The menu manager: screens addressed by name ("Screen_Welcome", "Screen_LevelCompleted", ...),
+// the record of which were opened, and the reset of every screen on a game reset.
+//
+// What this holds now: the name registry, the open/close record (OpenedScreens), open and close by
+// name, IsScreenOpened and the reset hook, all working against the IMenuScreen interface. The
+// screens themselves (MenuScreenBase and its subclasses) and the screens root that registers them
+// come with the menu layer; until a root registers screens, opening does nothing and
+// IsScreenOpened answers false.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/ExecutionOrder.h"
+#include "framework/Singleton.h"
+#include "platform/core/Ref.h"
+
+namespace TorvinSDKSlim::MenuManagerV1
+{
+// What the manager needs of a screen component. Open and Close run the screen's whole open or
+// close sequence, which reports back through OnMenu_Screen...; Reset shows or hides it for the
+// start of a level.
+class IMenuScreen
+{
+  public:
+    virtual ~IMenuScreen() = default;
+    virtual void Open() = 0;
+    virtual void Close() = 0;
+    virtual void Reset() = 0;
+};
+
+class MenuManagerBase : public Singleton<MenuManagerBase>
+{
+  public:
+    static constexpr int k_ExecutionOrder = eExecutionOrderBase::MenuManager;
+
+    // Scene-object names of the screens opened and not yet closed; duplicates allowed.
+    std::vector<std::string> OpenedScreens;
+
+    // Registers a screen component (which must implement IMenuScreen) under a name; the first
+    // screen registered under a name wins. Also marks the registry present.
+    void AddScreen(std::string_view i_Name, engine::Component& i_Screen);
+    // Whether a screens root has registered (even an empty set).
+    bool HasScreensRoot() const { return m_HasScreensRoot; }
+    void SetScreensRootPresent(bool i_Present) { m_HasScreensRoot = i_Present; }
+    bool HasScreen(std::string_view i_Name) const;
+
+    virtual void OpenMenuScreen(std::string_view i_MenuScreen);
+    virtual void CloseMenuScreen(std::string_view i_MenuScreen);
+    virtual void CloseAll();
+    virtual bool IsScreenOpened(std::string_view i_MenuScreen) const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    virtual void OnCoreLoop_Reset();
+    virtual void OnMenu_ScreenOpenStart(engine::Component& /*i_MenuScreen*/) {}
+    virtual void OnMenu_ScreenOpenEnd(engine::Component& i_MenuScreen);
+    virtual void OnMenu_ScreenCloseStart(engine::Component& /*i_MenuScreen*/) {}
+    virtual void OnMenu_ScreenCloseEnd(engine::Component& i_MenuScreen);
+
+  private:
+    struct Entry
+    {
+        std::string name;
+        engine::Ref<engine::Component> screen;
+    };
+    IMenuScreen* Find(std::string_view i_Name, engine::Component** o_Component = nullptr) const;
+
+    std::vector<Entry> m_Screens;  // registry order
+    bool m_HasScreensRoot = false;
+};
+
+class MenuManager : public MenuManagerBase
+{
+};
+}  // namespace TorvinSDKSlim::MenuManagerV1
+
+namespace TorvinSDKSlim
+{
+using MenuManagerV1::MenuManager;
+using MenuManagerV1::MenuManagerBase;
+}  // namespace TorvinSDKSlim
