@@ -1,0 +1,90 @@
+#pragma once
+// A procedural model as data: a list of coloured primitive parts placed in the model's own space
+// (y up, the bottom of the model on y = 0, the front facing -z toward the incoming character).
+// The same description builds the intact model (one child object per part) and the model in
+// pieces (parts grouped into pieces; a part marked to shatter breaks into four chunks), so the
+// pieces that fly apart always wear the colours of the object they came from.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/render/Mesh.h"
+
+namespace engine
+{
+class SceneObject;
+class Transform;
+class MeshRenderer;
+}  // namespace engine
+
+namespace TorvinSDKSlim::art
+{
+struct PartSpec
+{
+    std::string name;
+    std::shared_ptr<const engine::Mesh> mesh;
+    engine::Vector3 position{0.0f};
+    engine::Vector3 scale{1.0f};
+    engine::Vector3 euler{0.0f};  // degrees
+    engine::Color color{1.0f};
+    bool unlit = false;
+    // Pieces: parts with the same group fly as one piece; a negative group makes its own piece.
+    int group = -1;
+    // In pieces this part breaks into four chunks; chunks alternate with the inner colour.
+    bool shatter = false;
+    engine::Color inner{1.0f};
+};
+
+enum class eSmashLook
+{
+    Pieces,  // the intact model is hidden and its pieces fly apart
+    Squash,  // the body is squashed by its blend shape and the rest follows it
+};
+
+struct ModelSpec
+{
+    std::string name;
+    eSmashLook look = eSmashLook::Pieces;
+    // Index of the body part: the renderer that shows the object's state (tint, squash).
+    int body = 0;
+    std::vector<PartSpec> parts;
+    // Colour of the juice or crumbs of the smash effect.
+    engine::Color juice{1.0f};
+};
+
+struct ModelBounds
+{
+    engine::Vector3 min{0.0f};
+    engine::Vector3 max{0.0f};
+    engine::Vector3 Center() const { return (min + max) * 0.5f; }
+    engine::Vector3 Size() const { return max - min; }
+};
+
+// Box around every part (each part taken as its rotated, scaled unit cube).
+ModelBounds BoundsOf(const ModelSpec& i_Model);
+ModelBounds BoundsOf(const PartSpec& i_Part);
+
+// One piece of a model in pieces: the parts it carries, in model space (a piece rests at the
+// model's origin, so gathering the pieces back is putting each at local zero), and the box they
+// fill, which is where the piece's collider goes.
+struct PieceSpec
+{
+    std::vector<PartSpec> parts;
+    ModelBounds bounds;
+};
+std::vector<PieceSpec> PiecesOf(const ModelSpec& i_Model);
+
+// Builds the intact model under i_Parent: one child per part, named after it. Returns the body
+// part's object. With eSmashLook::Squash the body carries a SkinnedMeshRenderer and every other
+// part follows its squash.
+engine::SceneObject& BuildModel(const ModelSpec& i_Model, engine::Transform& i_Parent);
+// Builds one child per piece under i_Parent ("Piece 0", "Piece 1", ...) at local zero, each
+// holding its parts' renderers; o_Bounds (when given) receives each piece's box. The caller gives
+// the pieces their bodies and colliders.
+std::vector<engine::SceneObject*> BuildPieces(const ModelSpec& i_Model, engine::Transform& i_Parent,
+                                              std::vector<ModelBounds>* o_Bounds = nullptr);
+
+// One coloured primitive as a child object.
+engine::SceneObject& AddPart(engine::Transform& i_Parent, const PartSpec& i_Part);
+}  // namespace TorvinSDKSlim::art
