@@ -1,5 +1,7 @@
-// Camera matrices and screen conversions. The view looks along the transform's forward (+z), so
-// the view matrix is built with lookAt toward position + forward.
+// Camera matrices and screen conversions. The world is y-up, z-forward, x-right (left-handed):
+// the view matrix is the inverse of the camera's placement followed by a flip of z, so the
+// camera's right is the screen's right and its forward goes into the screen as GL expects. The
+// flip mirrors winding, which is why the renderer treats clockwise triangles as front faces.
 #include "platform/render/Camera.h"
 
 #include <cmath>
@@ -49,8 +51,8 @@ void Camera::SetGradient(const Color& i_Top, const Color& i_Bottom)
 Matrix4 Camera::ViewMatrix() const
 {
     const Transform& t = GetTransform();
-    const Vector3 eye = t.Position();
-    return glm::lookAt(eye, eye + t.Forward(), t.Up());
+    const Matrix4 placement = glm::translate(Matrix4(1.0f), t.Position()) * glm::mat4_cast(t.Rotation());
+    return glm::scale(Matrix4(1.0f), Vector3(1.0f, 1.0f, -1.0f)) * glm::inverse(placement);
 }
 
 Matrix4 Camera::ProjectionMatrix(float i_Aspect) const

@@ -1,8 +1,8 @@
 // The null renderer counts frames and what it would have drawn, so tests and headless runs can
-// still observe that the render phase ran.
+// still observe that the render phase ran; and the one-frame capture helper.
+#include "platform/render/Renderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderWorld.h"
-#include "platform/render/Renderer.h"
 
 namespace engine
 {
@@ -17,5 +17,12 @@ void NullRenderer::Render()
     {
         m_Stats.uiQuads = static_cast<int>(m_UiSource->BuildUiDrawList(m_Width, m_Height).quads.size());
     }
+}
+
+bool RenderFrameToImage(Engine& io_Engine, Renderer& io_Renderer, CpuImage& o_Image, float i_Delta)
+{
+    io_Renderer.CaptureNextFrame();
+    io_Engine.Frame(i_Delta);
+    return io_Renderer.TakeCapture(o_Image);
 }
 }  // namespace engine

@@ -74,6 +74,11 @@ class NullRenderer final : public Renderer
     int m_Height;
 };
 
+// Runs one frame and returns what it rendered (RGBA8, row 0 at the top); false with the null
+// renderer, or when the renderer is not one of the engine's services.
+bool RenderFrameToImage(Engine& io_Engine, Renderer& io_Renderer, CpuImage& o_Image,
+                        float i_Delta = 1.0f / 60.0f);
+
 // A GL renderer drawing into the window's context (made current here). Returns nullptr and fills
 // o_Error when the context cannot run our shaders.
 std::unique_ptr<Renderer> CreateGlRenderer(Window& i_Window, std::string& o_Error);

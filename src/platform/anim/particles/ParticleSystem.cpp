@@ -83,7 +83,7 @@ void ParticleSystem::Restart()
 {
     m_Count = 0;
     m_Time = 0.0f;
-    m_EmitCarry = 0.0f;
+    m_RateEmitted = 0;
     m_NextBurst = 0;
     m_Finished = false;
     m_Random.Seed(m_Settings.seed);
@@ -119,7 +119,7 @@ void ParticleSystem::Play(bool i_WithChildren)
                            {
                                s.m_Time = 0.0f;
                                s.m_NextBurst = 0;
-                               s.m_EmitCarry = 0.0f;
+                               s.m_RateEmitted = 0;
                                s.m_Finished = false;
                            }
                            s.m_Playing = true;
@@ -272,10 +272,10 @@ void ParticleSystem::Advance(float i_Seconds)
                 Emit(s.bursts[static_cast<std::size_t>(m_NextBurst)].count);
                 ++m_NextBurst;
             }
-            m_EmitCarry += s.rate * part;
-            const int owed = static_cast<int>(m_EmitCarry);
-            m_EmitCarry -= static_cast<float>(owed);
-            Emit(owed);
+            // Counted from the cycle start, so rounding never loses a particle over a cycle.
+            const int due = static_cast<int>(std::floor(static_cast<double>(s.rate) * end + 1e-4));
+            Emit(due - m_RateEmitted);
+            m_RateEmitted = due;
             m_Time = end;
             step -= part;
             if (cycleEnds)
@@ -284,6 +284,7 @@ void ParticleSystem::Advance(float i_Seconds)
                 {
                     m_Time = 0.0f;
                     m_NextBurst = 0;
+                    m_RateEmitted = 0;
                 }
                 else
                 {

@@ -158,8 +158,8 @@ class ParticleSystem : public Component
     ParticleSettings m_Settings;
     std::vector<Particle> m_Particles;
     int m_Count = 0;
-    float m_Time = 0.0f;       // into the current cycle
-    float m_EmitCarry = 0.0f;  // fractional particles owed to the rate
+    float m_Time = 0.0f;    // into the current cycle
+    int m_RateEmitted = 0;  // particles the rate emitted in the current cycle
     int m_NextBurst = 0;
     bool m_Playing = false;
     bool m_Finished = false;  // a non-looping cycle ran out

@@ -1,0 +1,37 @@
+#pragma once
+// Turns SDL mouse and touch events into the one pointer of engine::Input. The mouse and the
+// first finger share that pointer: a finger that lands while another is down is ignored until
+// the first one lifts. SDL's synthetic duplicates (mouse events made from touches, touch events
+// made from the mouse) are dropped so one press never counts twice. Mouse coordinates are
+// scaled from window points to drawable pixels; finger coordinates (0..1) are multiplied by
+// the screen size in pixels.
+#include <SDL.h>
+
+#include "platform/input/Input.h"
+
+namespace engine
+{
+class SdlInputAdapter
+{
+  public:
+    // Screen size in pixels and the ratio pixels / window points (above 1 on high-DPI screens).
+    void SetScreen(int i_PixelWidth, int i_PixelHeight, float i_PixelsPerPoint);
+
+    // Queues what the event means for the pointer; true when it was a pointer event.
+    bool Translate(const SDL_Event& i_Event, Input& io_Input);
+
+    bool FingerDown() const { return m_FingerDown; }
+    bool MouseDown() const { return m_MouseDown; }
+
+  private:
+    Vector2 FingerPosition(float i_X, float i_Y) const;
+
+    int m_Width = 540;
+    int m_Height = 960;
+    float m_PixelsPerPoint = 1.0f;
+    bool m_MouseDown = false;
+    bool m_FingerDown = false;
+    SDL_TouchID m_Touch = 0;
+    SDL_FingerID m_Finger = 0;
+};
+}  // namespace engine

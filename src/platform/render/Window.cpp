@@ -1,0 +1,164 @@
+// SDL window and GL context creation. Profiles are tried in order (core 3.3, then ES 3.0 unless
+// one is forced) because desktop drivers and phone drivers each offer only one of them.
+#include "platform/render/Window.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace engine
+{
+namespace
+{
+eGlProfile ProfileFromEnvironment(eGlProfile i_Asked)
+{
+    const char* env = std::getenv("GAME_GL_PROFILE");
+    if (env == nullptr)
+    {
+        return i_Asked;
+    }
+    if (std::strcmp(env, "es") == 0)
+    {
+        return eGlProfile::Es;
+    }
+    if (std::strcmp(env, "core") == 0)
+    {
+        return eGlProfile::Core;
+    }
+    return i_Asked;
+}
+}  // namespace
+
+std::unique_ptr<Window> Window::Create(const WindowConfig& i_Config, std::string& o_Error)
+{
+    const bool offscreen = i_Config.mode == eWindowMode::Offscreen;
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
+    {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const bool isOffscreen = driver != nullptr && std::strcmp(driver, "offscreen") == 0;
+        if (isOffscreen != offscreen)
+        {
+            o_Error = "video is already running on another driver";
+            return nullptr;
+        }
+    }
+    else if (offscreen)
+    {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    }
+    else
+    {
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    {
+        o_Error = std::string("no video: ") + SDL_GetError();
+        return nullptr;
+    }
+
+    std::vector<eGlProfile> attempts;
+    const eGlProfile profile = ProfileFromEnvironment(i_Config.profile);
+    if (profile != eGlProfile::Es)
+    {
+        attempts.push_back(eGlProfile::Core);
+    }
+    if (profile != eGlProfile::Core)
+    {
+        attempts.push_back(eGlProfile::Es);
+    }
+
+    std::string failures;
+    for (eGlProfile attempt : attempts)
+    {
+        const bool es = attempt == eGlProfile::Es;
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                            es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+
+        Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (i_Config.resizable && !offscreen)
+        {
+            flags |= SDL_WINDOW_RESIZABLE;
+        }
+        SDL_Window* window = SDL_CreateWindow(i_Config.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                              SDL_WINDOWPOS_CENTERED, i_Config.width, i_Config.height, flags);
+        if (window == nullptr)
+        {
+            failures += std::string(es ? " es: " : " core: ") + SDL_GetError();
+            continue;
+        }
+        SDL_GLContext context = SDL_GL_CreateContext(window);
+        if (context == nullptr)
+        {
+            failures += std::string(es ? " es: " : " core: ") + SDL_GetError();
+            SDL_DestroyWindow(window);
+            continue;
+        }
+        const int version = epoxy_gl_version();
+        const bool desktop = epoxy_is_desktop_gl();
+        if ((desktop && version < 33) || (!desktop && version < 30) || desktop == es)
+        {
+            failures += std::string(es ? " es" : " core") + ": context version " + std::to_string(version);
+            SDL_GL_DeleteContext(context);
+            SDL_DestroyWindow(window);
+            continue;
+        }
+        SDL_GL_SetSwapInterval(i_Config.vsync ? 1 : 0);
+        std::unique_ptr<Window> result(new Window());
+        result->m_Window = window;
+        result->m_Context = context;
+        result->m_Es = es;
+        result->m_Offscreen = offscreen;
+        return result;
+    }
+    o_Error = "no GL context:" + failures;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+}
+
+Window::~Window()
+{
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_Context));
+    SDL_DestroyWindow(m_Window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+int Window::Width() const
+{
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(m_Window, &w, &h);
+    return w;
+}
+
+int Window::Height() const
+{
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(m_Window, &w, &h);
+    return h;
+}
+
+uint32_t Window::SdlWindowId() const
+{
+    return SDL_GetWindowID(m_Window);
+}
+
+void Window::MakeCurrent()
+{
+    SDL_GL_MakeCurrent(m_Window, static_cast<SDL_GLContext>(m_Context));
+}
+
+void Window::Swap()
+{
+    SDL_GL_SwapWindow(m_Window);
+}
+}  // namespace engine

@@ -1,0 +1,318 @@
+// Windowless renders through SDL's offscreen driver: the captured picture has the expected
+// colours at known places. The same tests run on a GL 3.3 core and a GLES 3.0 context.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/anim/particles/ParticleSystem.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshFactory.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Screenshot.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/render/Window.h"
+
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#endif
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#include <stb/stb_image.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace engine
+{
+namespace
+{
+constexpr int k_Width = 90;
+constexpr int k_Height = 160;
+const Color k_Background{0.2f, 0.4f, 0.8f, 1.0f};
+
+::testing::AssertionResult Near(const glm::u8vec4& i_Pixel, const Color& i_Expected, int i_Tolerance = 6)
+{
+    for (int c = 0; c < 3; ++c)
+    {
+        const int want = static_cast<int>(i_Expected[c] * 255.0f + 0.5f);
+        if (std::abs(static_cast<int>(i_Pixel[c]) - want) > i_Tolerance)
+        {
+            return ::testing::AssertionFailure()
+                   << "pixel (" << int(i_Pixel.r) << "," << int(i_Pixel.g) << "," << int(i_Pixel.b)
+                   << ") expected (" << int(i_Expected.r * 255.0f + 0.5f) << ","
+                   << int(i_Expected.g * 255.0f + 0.5f) << "," << int(i_Expected.b * 255.0f + 0.5f) << ")";
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+class GlRender : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        WindowConfig config;
+        config.mode = eWindowMode::Offscreen;
+        config.width = k_Width;
+        config.height = k_Height;
+        std::string error;
+        m_Window = Window::Create(config, error);
+        ASSERT_NE(m_Window, nullptr) << error;
+        const char* profile = std::getenv("GAME_GL_PROFILE");
+        if (profile != nullptr)
+        {
+            EXPECT_EQ(m_Window->IsEs(), std::strcmp(profile, "es") == 0);
+        }
+        m_Renderer = CreateGlRenderer(*m_Window, error);
+        ASSERT_NE(m_Renderer, nullptr) << error;
+        m_Engine.AddService(*m_Renderer);
+
+        SceneObject& camera = m_Engine.CreateObject("Camera");
+        camera.GetTransform().SetPosition(Vector3(0.0f, 0.0f, -10.0f));
+        m_Camera = &camera.AddComponent<Camera>();
+        m_Camera->SetBackgroundColor(k_Background);
+    }
+
+    void TearDown() override
+    {
+        if (m_Renderer != nullptr)
+        {
+            m_Engine.RemoveService(*m_Renderer);
+        }
+    }
+
+    MeshRenderer& AddBox(const Vector3& i_Position, float i_Size, const Color& i_Color, eShading i_Shading)
+    {
+        SceneObject& o = m_Engine.CreateObject("Box");
+        o.GetTransform().SetPosition(i_Position);
+        o.GetTransform().SetLocalScale(Vector3(i_Size));
+        auto& r = o.AddComponent<MeshRenderer>(MeshFactory::Box(), i_Color);
+        r.SetShading(i_Shading);
+        return r;
+    }
+
+    CpuImage Render()
+    {
+        CpuImage image;
+        EXPECT_TRUE(RenderFrameToImage(m_Engine, *m_Renderer, image));
+        EXPECT_EQ(image.width, k_Width);
+        EXPECT_EQ(image.height, k_Height);
+        return image;
+    }
+
+    Engine m_Engine;
+    std::unique_ptr<Window> m_Window;
+    std::unique_ptr<Renderer> m_Renderer;
+    Camera* m_Camera = nullptr;
+};
+
+TEST_F(GlRender, DrawsTheBackgroundAndAnUnlitBoxAndWritesItAsPng)
+{
+    AddBox(Vector3(0.0f), 4.0f, Colors::Red, eShading::Unlit);
+    // A box off to the right of the world is on the right of the picture.
+    AddBox(Vector3(2.5f, 4.0f, 0.0f), 1.0f, Color(0.0f, 1.0f, 0.0f, 1.0f), eShading::Unlit);
+    const CpuImage image = Render();
+    EXPECT_TRUE(Near(PixelAt(image, 2, 2), k_Background));
+    EXPECT_TRUE(Near(PixelAt(image, k_Width - 3, k_Height - 3), k_Background));
+    EXPECT_TRUE(Near(PixelAt(image, k_Width / 2, k_Height / 2), Colors::Red));
+    const Vector3 green = m_Camera->WorldToScreenPoint(Vector3(2.5f, 4.0f, -0.5f), k_Width, k_Height);
+    EXPECT_GT(green.x, k_Width / 2);
+    EXPECT_LT(green.y, k_Height / 2);
+    EXPECT_TRUE(
+        Near(PixelAt(image, static_cast<int>(green.x), static_cast<int>(green.y)), Color(0, 1, 0, 1)));
+
+    const std::string path = (std::filesystem::temp_directory_path() / "render_gl_test.png").string();
+    ASSERT_TRUE(WritePng(image, path));
+    int w = 0, h = 0, channels = 0;
+    unsigned char* read = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(w, k_Width);
+    EXPECT_EQ(h, k_Height);
+    EXPECT_EQ(std::memcmp(read, image.rgba.data(), image.rgba.size()), 0);
+    stbi_image_free(read);
+    std::filesystem::remove(path);
+}
+
+TEST_F(GlRender, LambertShadingFollowsTheLight)
+{
+    SceneObject& sphere = m_Engine.CreateObject("Sphere");
+    sphere.GetTransform().SetLocalScale(Vector3(6.0f));
+    sphere.AddComponent<MeshRenderer>(MeshFactory::Sphere(32, 24), Colors::White);
+    SceneObject& lightObject = m_Engine.CreateObject("Light");
+    Light& light = lightObject.AddComponent<Light>();
+    light.SetLightColor(Color(0.6f, 0.6f, 0.6f, 1.0f));
+    light.SetAmbient(Color(0.2f, 0.2f, 0.2f, 1.0f));
+
+    // Shining along +z, away from the camera: the facing side gets ambient + light.
+    const CpuImage lit = Render();
+    EXPECT_TRUE(Near(PixelAt(lit, k_Width / 2, k_Height / 2), Color(0.8f, 0.8f, 0.8f, 1.0f)));
+    // Towards the rim the surface turns away from the light.
+    const glm::u8vec4 rim = PixelAt(lit, k_Width / 2 + 34, k_Height / 2);
+    EXPECT_LT(rim.r, 175);
+    EXPECT_GT(rim.r, 45);
+
+    // From behind, only the ambient colour is left.
+    lightObject.GetTransform().SetLocalEulerAngles(Vector3(0.0f, 180.0f, 0.0f));
+    const CpuImage back = Render();
+    EXPECT_TRUE(Near(PixelAt(back, k_Width / 2, k_Height / 2), Color(0.2f, 0.2f, 0.2f, 1.0f)));
+}
+
+TEST_F(GlRender, GradientBackgroundRunsTopToBottom)
+{
+    const Color top(1.0f, 0.0f, 0.0f, 1.0f);
+    const Color bottom(0.0f, 0.0f, 1.0f, 1.0f);
+    m_Camera->SetGradient(top, bottom);
+    const CpuImage image = Render();
+    EXPECT_TRUE(Near(PixelAt(image, 10, 0), top, 8));
+    EXPECT_TRUE(Near(PixelAt(image, 10, k_Height - 1), bottom, 8));
+    EXPECT_TRUE(Near(PixelAt(image, 10, k_Height / 2), Color(0.5f, 0.0f, 0.5f, 1.0f), 8));
+}
+
+TEST_F(GlRender, SharedMeshesDrawInOneCallAndOnlyWhileLive)
+{
+    std::vector<MeshRenderer*> boxes;
+    for (int i = 0; i < 40; ++i)
+    {
+        boxes.push_back(
+            &AddBox(Vector3(static_cast<float>(i % 8) - 3.5f, static_cast<float>(i / 8) - 2.0f, 0.0f), 0.5f,
+                    Colors::Red, eShading::Unlit));
+    }
+    SceneObject& big = m_Engine.CreateObject("Big");
+    big.GetTransform().SetLocalScale(Vector3(4.0f));
+    big.GetTransform().SetPosition(Vector3(0.0f, 0.0f, -2.0f));
+    auto& front = big.AddComponent<MeshRenderer>(MeshFactory::Box(), Color(1.0f, 1.0f, 0.0f, 1.0f));
+    front.SetShading(eShading::Unlit);
+    Render();
+    EXPECT_EQ(m_Renderer->Stats().meshInstances, 41);
+    EXPECT_EQ(m_Renderer->Stats().drawCalls, 1);
+
+    // Hidden object: what is behind it shows.
+    big.SetActive(false);
+    const CpuImage image = Render();
+    EXPECT_EQ(m_Renderer->Stats().meshInstances, 40);
+    const Vector3 at = m_Camera->WorldToScreenPoint(Vector3(0.5f, 0.0f, -0.25f), k_Width, k_Height);
+    EXPECT_TRUE(Near(PixelAt(image, static_cast<int>(at.x), static_cast<int>(at.y)), Colors::Red));
+    // Tint multiplies the material colour.
+    for (MeshRenderer* box : boxes)
+    {
+        box->SetTint(Color(0.5f, 1.0f, 1.0f, 1.0f));
+    }
+    const CpuImage tinted = Render();
+    EXPECT_TRUE(Near(PixelAt(tinted, static_cast<int>(at.x), static_cast<int>(at.y)), Color(0.5f, 0, 0, 1)));
+}
+
+TEST_F(GlRender, SquashLowersTheTopOfTheModel)
+{
+    SceneObject& o = m_Engine.CreateObject("Squash");
+    o.GetTransform().SetLocalScale(Vector3(4.0f));
+    auto& r = o.AddComponent<SkinnedMeshRenderer>(MeshFactory::Box(), Colors::Red);
+    r.SetShading(eShading::Unlit);
+    const Vector3 nearTop = m_Camera->WorldToScreenPoint(Vector3(0.0f, 1.6f, -2.0f), k_Width, k_Height);
+    const Vector3 nearBottom = m_Camera->WorldToScreenPoint(Vector3(0.0f, -1.6f, -2.0f), k_Width, k_Height);
+    const CpuImage before = Render();
+    EXPECT_TRUE(Near(PixelAt(before, int(nearTop.x), int(nearTop.y)), Colors::Red));
+    r.SetBlendShapeWeight(0, 100.0f);
+    const CpuImage after = Render();
+    EXPECT_TRUE(Near(PixelAt(after, int(nearTop.x), int(nearTop.y)), k_Background));
+    EXPECT_TRUE(Near(PixelAt(after, int(nearBottom.x), int(nearBottom.y)), Colors::Red));
+}
+
+TEST_F(GlRender, ParticlesDrawAsBillboardsAndMeshes)
+{
+    ParticleSettings s;
+    s.rate = 0.0f;
+    s.bursts = {{0.0f, 20}};
+    s.speedMin = s.speedMax = 0.0f;
+    s.sizeMin = s.sizeMax = 2.0f;
+    s.colorA = s.colorB = Color(0.0f, 1.0f, 0.0f, 1.0f);
+    s.lifetimeMin = s.lifetimeMax = 10.0f;
+    SceneObject& puff = m_Engine.CreateObject("Puff");
+    puff.GetTransform().SetPosition(Vector3(-1.5f, 0.0f, 0.0f));
+    puff.AddComponent<ParticleSystem>(s).Simulate(0.1f);
+
+    ParticleSettings m = s;
+    m.render = eParticleRender::Mesh;
+    m.mesh = MeshFactory::Box();
+    m.colorA = m.colorB = Colors::Red;
+    SceneObject& chunks = m_Engine.CreateObject("Chunks");
+    chunks.GetTransform().SetPosition(Vector3(1.5f, 0.0f, 0.0f));
+    chunks.AddComponent<ParticleSystem>(m).Simulate(0.1f);
+
+    const CpuImage image = Render();
+    EXPECT_EQ(m_Renderer->Stats().particles, 40);
+    const Vector3 left = m_Camera->WorldToScreenPoint(Vector3(-1.5f, 0.0f, 0.0f), k_Width, k_Height);
+    const Vector3 right = m_Camera->WorldToScreenPoint(Vector3(1.5f, 0.0f, 0.0f), k_Width, k_Height);
+    // Twenty overlapping soft quads saturate at their centre.
+    EXPECT_TRUE(Near(PixelAt(image, int(left.x), int(left.y)), Color(0, 1, 0, 1), 10));
+    EXPECT_TRUE(Near(PixelAt(image, int(right.x), int(right.y)), Colors::Red, 10));
+}
+
+class QuadSource : public IUiDrawSource
+{
+  public:
+    QuadSource()
+    {
+        m_Image.width = 2;
+        m_Image.height = 2;
+        m_Image.rgba.assign(16, 0);
+        for (int p = 0; p < 4; ++p)
+        {
+            m_Image.rgba[p * 4] = 255;  // red
+            m_Image.rgba[p * 4 + 3] = 255;
+        }
+    }
+    const UiDrawList& BuildUiDrawList(int i_Width, int i_Height) override
+    {
+        m_List.Clear();
+        lastWidth = i_Width;
+        lastHeight = i_Height;
+        const Vector2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        UiQuad textured;
+        const Vector2 a[4] = {{0, 0}, {30, 0}, {30, 30}, {0, 30}};
+        std::copy(a, a + 4, textured.corners);
+        std::copy(uvs, uvs + 4, textured.uvs);
+        textured.texture = &m_Image;
+        m_List.quads.push_back(textured);
+        UiQuad plain;
+        const Vector2 b[4] = {{60, 130}, {90, 130}, {90, 160}, {60, 160}};
+        std::copy(b, b + 4, plain.corners);
+        std::copy(uvs, uvs + 4, plain.uvs);
+        plain.color = Color(1.0f, 1.0f, 1.0f, 0.5f);
+        m_List.quads.push_back(plain);
+        return m_List;
+    }
+    int lastWidth = 0;
+    int lastHeight = 0;
+
+  private:
+    CpuImage m_Image;
+    UiDrawList m_List;
+};
+
+TEST_F(GlRender, UiQuadsDrawOverTheSceneInScreenPixels)
+{
+    AddBox(Vector3(0.0f, 0.0f, 6.0f), 12.0f, Color(0.0f, 0.0f, 1.0f, 1.0f),
+           eShading::Unlit);  // fills the view
+    QuadSource source;
+    m_Renderer->SetUiSource(&source);
+    const CpuImage image = Render();
+    EXPECT_EQ(source.lastWidth, k_Width);
+    EXPECT_EQ(source.lastHeight, k_Height);
+    EXPECT_TRUE(Near(PixelAt(image, 5, 5), Colors::Red));
+    EXPECT_TRUE(Near(PixelAt(image, 40, 40), Color(0, 0, 1, 1)));
+    // Half-transparent white over blue.
+    EXPECT_TRUE(Near(PixelAt(image, 80, 150), Color(0.5f, 0.5f, 1.0f, 1.0f), 8));
+    EXPECT_EQ(m_Renderer->Stats().uiQuads, 2);
+    m_Renderer->SetUiSource(nullptr);
+}
+}  // namespace
+}  // namespace engine
