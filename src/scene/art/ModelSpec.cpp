@@ -138,7 +138,10 @@ engine::SceneObject& AddPart(engine::Transform& i_Parent, const PartSpec& i_Part
     transform.SetLocalPosition(i_Part.position);
     transform.SetLocalRotation(engine::EulerDegrees(i_Part.euler));
     transform.SetLocalScale(i_Part.scale);
-    engine::MeshRenderer& renderer = object.AddComponent<engine::MeshRenderer>(i_Part.mesh, i_Part.color);
+    // The authored colour is the tint: game code writes the material colour (white at rest, red on
+    // a miss) and the tint keeps the part's own colour under it.
+    engine::MeshRenderer& renderer = object.AddComponent<engine::MeshRenderer>(i_Part.mesh);
+    renderer.SetTint(i_Part.color);
     if (i_Part.unlit)
     {
         renderer.SetShading(engine::eShading::Unlit);
@@ -160,7 +163,8 @@ engine::SceneObject& BuildModel(const ModelSpec& i_Model, engine::Transform& i_P
         engine::SceneObject& object = engine::Engine::Current().CreateObject(bodyPart.name, &i_Parent);
         object.GetTransform().SetLocalPosition(bodyPart.position);
         object.GetTransform().SetLocalScale(bodyPart.scale);
-        body = &object.AddComponent<engine::SkinnedMeshRenderer>(bodyPart.mesh, bodyPart.color);
+        body = &object.AddComponent<engine::SkinnedMeshRenderer>(bodyPart.mesh);
+        body->SetTint(bodyPart.color);
         bodyObject = &object;
     }
     else

@@ -85,6 +85,7 @@ engine::SceneObject& BuildModel(const ModelSpec& i_Model, engine::Transform& i_P
 std::vector<engine::SceneObject*> BuildPieces(const ModelSpec& i_Model, engine::Transform& i_Parent,
                                               std::vector<ModelBounds>* o_Bounds = nullptr);
 
-// One coloured primitive as a child object.
+// One coloured primitive as a child object; its colour is the renderer's tint, the material
+// colour stays white.
 engine::SceneObject& AddPart(engine::Transform& i_Parent, const PartSpec& i_Part);
 }  // namespace TorvinSDKSlim::art
