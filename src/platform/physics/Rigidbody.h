@@ -18,6 +18,8 @@
 #include "platform/core/Math.h"
 #include "platform/physics/PhysicsSettings.h"
 
+class btRigidBody;
+
 namespace engine
 {
 class PhysicsWorld;
@@ -100,6 +102,8 @@ class Rigidbody : public Component
 
   private:
     friend class PhysicsWorld;
+    // The Bullet body; only while in the world.
+    btRigidBody& Bullet() const;
 
     bool m_IsKinematic = false;
     bool m_UseGravity = true;
@@ -112,6 +116,7 @@ class Rigidbody : public Component
     Vector3 m_AngularVelocity{0.0f};
     Vector3 m_PendingForce{0.0f};  // Force mode, applied over the first step
     Vector3 m_PendingTorque{0.0f};
+    Vector3 m_AngularAcceleration{0.0f};  // Acceleration-mode torque, for the next step
     int m_WorldSlot = -1;
     PhysicsWorld* m_World = nullptr;
 };

@@ -1,0 +1,207 @@
+#pragma once
+// Internal to platform_physics: the Bullet side of PhysicsWorld, shared by its sources.
+//
+// Two Bullet worlds. The dynamics world holds one btRigidBody per Rigidbody (its shape the
+// compound of its solid colliders) and one static object per solid collider without a body; it
+// simulates. The query world holds one plain collision object per collider, trigger or solid,
+// posed like its shape; it only finds overlaps, so every trigger pair is one collider against
+// one collider with the exact primitive test (box-box, sphere-box, sphere-sphere). Both worlds
+// filter pairs in the broadphase with our rules (layers, bodies, triggers), so pairs that can
+// never matter cost nothing further.
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Handle.h"
+#include "platform/core/Math.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace engine
+{
+class Collider;
+class Rigidbody;
+
+namespace physics_detail
+{
+inline btVector3 ToBt(const Vector3& i_V)
+{
+    return btVector3(i_V.x, i_V.y, i_V.z);
+}
+inline Vector3 FromBt(const btVector3& i_V)
+{
+    return Vector3(i_V.x(), i_V.y(), i_V.z());
+}
+inline btQuaternion ToBt(const Quaternion& i_Q)
+{
+    return btQuaternion(i_Q.x, i_Q.y, i_Q.z, i_Q.w);
+}
+inline Quaternion FromBt(const btQuaternion& i_Q)
+{
+    return Quaternion(i_Q.w(), i_Q.x(), i_Q.y(), i_Q.z());
+}
+
+// A world matrix split into position, rotation and (positive) scale.
+struct Pose
+{
+    Vector3 position{0.0f};
+    Quaternion rotation = IdentityRotation();
+    Vector3 scale{1.0f};
+};
+Pose Decompose(const Matrix4& i_World);
+inline btTransform ToBt(const Pose& i_Pose)
+{
+    return btTransform(ToBt(i_Pose.rotation), ToBt(i_Pose.position));
+}
+
+// What a Bullet object's user index 2 says it is.
+enum eObjectKind : int
+{
+    k_KindBody = 1,
+    k_KindStaticCollider = 2,
+    k_KindQuery = 3,
+};
+}  // namespace physics_detail
+
+struct PhysicsWorld::Impl
+{
+    struct BodySlot
+    {
+        bool used = false;
+        HandleId id;
+        Rigidbody* component = nullptr;
+        std::unique_ptr<btCompoundShape> compound;
+        std::unique_ptr<btRigidBody> body;
+        std::vector<int> solid;     // collider slots, in compound child order
+        std::vector<int> attached;  // every collider slot of the body, solid or trigger
+        Vector3 syncedPosition{0.0f};
+        Quaternion syncedRotation = IdentityRotation();
+        int layer = 0;
+        bool fresh = true;  // joined since the last step: take the transform's pose as is
+        bool inDynamicsWorld = false;
+    };
+
+    struct ColliderSlot
+    {
+        bool used = false;
+        HandleId id;
+        uint64_t serial = 0;  // changes at every registration
+        int64_t order = 0;    // creation order of the component
+        Collider* component = nullptr;
+        int body = -1;
+        bool trigger = false;
+        int layer = 0;
+        std::unique_ptr<btConvexInternalShape> shape;
+        std::unique_ptr<btCollisionObject> query;
+        std::unique_ptr<btCollisionObject> fixed;           // static solid collider in the dynamics world
+        int child = -1;                                     // compound child index when solid on a body
+        btTransform relative = btTransform::getIdentity();  // shape pose in the body's frame
+        Matrix4 seenWorld{0.0f};                            // object matrix last synced
+        Vector3 seenScale{-1.0f};
+    };
+
+    struct Pair
+    {
+        int a = -1;  // collider slots; a is the earlier created
+        int b = -1;
+        uint64_t serialA = 0;
+        uint64_t serialB = 0;
+        int64_t orderA = 0;
+        int64_t orderB = 0;
+        bool operator<(const Pair& i_Other) const
+        {
+            return orderA != i_Other.orderA ? orderA < i_Other.orderA : orderB < i_Other.orderB;
+        }
+        bool SameAs(const Pair& i_Other) const
+        {
+            return a == i_Other.a && b == i_Other.b && serialA == i_Other.serialA &&
+                   serialB == i_Other.serialB;
+        }
+    };
+
+    enum class eTriggerEvent
+    {
+        Enter,
+        Stay,
+        Exit,
+    };
+    struct PendingEvent
+    {
+        Pair pair;
+        eTriggerEvent kind = eTriggerEvent::Enter;
+    };
+
+    struct DynamicsFilter : btOverlapFilterCallback
+    {
+        Impl* impl = nullptr;
+        bool needBroadphaseCollision(btBroadphaseProxy* i_A, btBroadphaseProxy* i_B) const override;
+    };
+    struct QueryFilter : btOverlapFilterCallback
+    {
+        Impl* impl = nullptr;
+        bool needBroadphaseCollision(btBroadphaseProxy* i_A, btBroadphaseProxy* i_B) const override;
+    };
+
+    explicit Impl(PhysicsWorld& i_Owner);
+    ~Impl();
+
+    // Registration.
+    int AddBody(Rigidbody& i_Body);
+    void RemoveBody(int i_Slot);
+    int AddCollider(Collider& i_Collider);
+    void RemoveCollider(int i_Slot);
+    void RebuildCollider(int i_Slot);  // after a change of shape, trigger flag or body
+    void ApplyBodySettings(int i_Slot);
+
+    // Attachment of a collider's Bullet side.
+    int FindBodyFor(const Collider& i_Collider) const;
+    void Attach(int i_Slot);
+    void Detach(int i_Slot);
+    void UpdateShape(ColliderSlot& i_Slot, const physics_detail::Pose& i_ObjectPose);
+    btTransform ShapePoseInBody(const ColliderSlot& i_Slot, const physics_detail::Pose& i_ObjectPose) const;
+    void UpdateMassProperties(BodySlot& i_Body);
+    void RefreshBody(BodySlot& i_Body);
+    void RefreshQuery(ColliderSlot& i_Slot);
+    void ReattachCollidersUnder(int i_BodySlot);
+    void DropPairsOf(int i_ColliderSlot);
+
+    // The step.
+    void Sync(float i_Delta);
+    void WriteBack();
+    void FindPairs();
+    void DeliverEvents();
+    void Deliver(const ColliderSlot& i_Self, const ColliderSlot& i_Other, eTriggerEvent i_Kind,
+                 uint64_t i_SelfSerial, uint64_t i_OtherSerial);
+    bool PairStillValid(const Pair& i_Pair) const;
+    bool PairQualifies(int i_A, int i_B) const;
+
+    PhysicsWorld& owner;
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
+    btCollisionDispatcher queryDispatcher{&configuration};
+    btDbvtBroadphase queryBroadphase;
+    btCollisionWorld query{&queryDispatcher, &queryBroadphase, &configuration};
+    DynamicsFilter dynamicsFilter;
+    QueryFilter queryFilter;
+
+    std::vector<BodySlot> bodies;
+    std::vector<ColliderSlot> colliders;
+    std::vector<int> freeBodies;
+    std::vector<int> freeColliders;
+    std::size_t bodyCount = 0;
+    std::size_t colliderCount = 0;
+    uint64_t nextSerial = 1;
+    bool refilterAll = false;
+
+    std::vector<Pair> pairs;  // overlapping after the last step, sorted
+    std::vector<Pair> current;
+    std::vector<PendingEvent> events;
+    std::vector<HandleId> recipients;
+    std::vector<Collider*> scratchColliders;
+};
+}  // namespace engine
