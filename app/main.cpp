@@ -1,14 +1,20 @@
+// The program entry: parse the command line, then hand over to Program.
 #include <cstdio>
+#include <string_view>
+#include <vector>
 
-#include "platform/core/Engine.h"
+#include "Options.h"
+#include "Program.h"
 
-int main(int, char**)
+int main(int argc, char** argv)
 {
-    engine::Engine engine;
-    for (int i = 0; i < 3; ++i)
+    std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    const app::ParseResult parsed = app::ParseOptions(arguments);
+    if (!parsed.Ok())
     {
-        engine.Frame(1.0f / 60.0f);
+        std::fprintf(stderr, "game: %s\n%s", parsed.error.c_str(), app::Usage().c_str());
+        return 2;
     }
-    std::puts("engine ok");
-    return 0;
+    app::Program program(parsed.options);
+    return program.Run();
 }

@@ -46,6 +46,10 @@ class Renderer : public EngineService
     virtual bool TakeCapture(CpuImage& o_Image) = 0;
 
     const RendererStats& Stats() const { return m_Stats; }
+    // Waits until the GPU has finished what was asked of it (for timing).
+    virtual void Finish() {}
+    // What draws: the GL version and renderer, or "null".
+    virtual std::string Description() const { return "null"; }
 
   protected:
     IUiDrawSource* m_UiSource = nullptr;

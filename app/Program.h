@@ -1,0 +1,61 @@
+#pragma once
+// The program around the engine: picks the display (a window, an offscreen context, or none),
+// adds the platform, UI, audio and render services in the order the frame needs them, loads the
+// scene and runs the loop. Windowed, the loop measures real time and caps the frame rate at
+// Time::TargetFrameRate(); headless it advances by a fixed 1 / target frame rate, so a headless
+// run repeats exactly.
+#include <memory>
+#include <string>
+
+#include "Options.h"
+
+namespace engine
+{
+class Engine;
+class EventSystem;
+class Mixer;
+class Renderer;
+class SdlPlatform;
+class UiSystem;
+class Window;
+}  // namespace engine
+
+namespace app
+{
+class Program
+{
+  public:
+    explicit Program(Options i_Options);
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // Exit code: 0 on success.
+    int Run();
+
+  private:
+    enum class eDisplay
+    {
+        Window,
+        Offscreen,
+        None,
+    };
+
+    eDisplay ChooseDisplay();
+    bool OpenDisplay(eDisplay i_Display);
+    void AddServices(bool i_Headless);
+    int RunLoop(bool i_RealTime);
+    int RunBench();
+    void Shutdown();
+
+    Options m_Options;
+    std::unique_ptr<engine::Engine> m_Engine;
+    std::unique_ptr<engine::Window> m_Window;
+    std::unique_ptr<engine::Renderer> m_Renderer;
+    std::unique_ptr<engine::SdlPlatform> m_Platform;
+    std::unique_ptr<engine::UiSystem> m_Ui;
+    std::unique_ptr<engine::EventSystem> m_Events;
+    std::unique_ptr<engine::Mixer> m_Mixer;
+    bool m_QuitNotified = false;
+};
+}  // namespace app
