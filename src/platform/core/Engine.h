@@ -27,6 +27,7 @@
 //    runs disable (if live), then destroy (if created) at once, children included;
 //  - hooks may create, activate, deactivate or destroy anything: entries added during a pass
 //    take part from the next pass, entries removed during a pass are skipped.
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -219,7 +220,9 @@ private:
     std::vector<HandleId> m_DestroyQueue;
     std::vector<HandleId> m_DestroyScratch;
     std::vector<HandleId> m_ComponentDestroyQueue;
-    std::vector<std::vector<HandleId>> m_SubtreeScratch;
+    // A deque: a hook that activates another tree adds a deeper level without moving the lists
+    // of the levels still being walked.
+    std::deque<std::vector<HandleId>> m_SubtreeScratch;
     std::size_t m_SubtreeDepth = 0;
 
     double m_FixedAccumulator = 0.0;
