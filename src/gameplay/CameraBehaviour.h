@@ -40,7 +40,7 @@ class CameraBehaviour : public Singleton<CameraBehaviour>
 
     void FixedUpdate() override;
 
-  protected:
+  public:
     void OnEnable() override;
     void OnDisable() override;
 

@@ -7,11 +7,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
-
-namespace engine
-{
-class Rigidbody;
-}
+#include "platform/core/SceneObject.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace TorvinSDKSlim
 {

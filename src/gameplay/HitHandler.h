@@ -7,11 +7,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
-
-namespace engine
-{
-class SceneObject;
-}
+#include "platform/core/SceneObject.h"
 
 namespace TorvinSDKSlim
 {

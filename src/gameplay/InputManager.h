@@ -31,7 +31,7 @@ class InputManager : public Singleton<InputManager>
 
     void FixedUpdate() override;
 
-  protected:
+  public:
     void OnCreateEvent() override;
 
   private:

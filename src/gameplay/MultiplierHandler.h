@@ -10,11 +10,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
-
-namespace engine
-{
-class SceneObject;
-}
+#include "platform/core/SceneObject.h"
 
 namespace TorvinSDKSlim
 {

@@ -8,13 +8,9 @@
 #include "framework/Singleton.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
-
-namespace engine
-{
-class Text;
-class Image;
-class SceneObject;
-}  // namespace engine
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace TorvinSDKSlim
 {
@@ -40,7 +36,7 @@ class MultiplierUiHandler : public Singleton<MultiplierUiHandler>
     engine::SceneObject* FireMark() const { return m_Fire.Get(); }
     engine::SceneObject* FeverMark() const { return m_Fever.Get(); }
 
-  protected:
+  public:
     void OnCreateEvent() override;
 
   private:
@@ -50,5 +46,6 @@ class MultiplierUiHandler : public Singleton<MultiplierUiHandler>
     engine::Ref<engine::Image> m_Image;
     engine::Ref<engine::SceneObject> m_Fire;
     engine::Ref<engine::SceneObject> m_Fever;
+    engine::Vector3 m_RestScale{1.0f};
 };
 }  // namespace TorvinSDKSlim

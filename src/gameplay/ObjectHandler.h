@@ -9,6 +9,7 @@
 // stays standing. When a collider tagged "Despawn" leaves the object it reports OnObjectPassed
 // (an unbroken breakable object turns red first) and returns to its pool 0.5 s after it starts
 // sliding out at the end of the level.
+#include "gameplay/DestructiveObject.h"
 #include "gameplay/ObjectTypes.h"
 #include "gameplay/ePoolType.h"
 #include "platform/core/Component.h"
@@ -16,17 +17,11 @@
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
-
-namespace engine
-{
-class MeshRenderer;
-class SkinnedMeshRenderer;
-class SceneObject;
-}  // namespace engine
+#include "platform/core/SceneObject.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 
 namespace TorvinSDKSlim
 {
-class DestructiveObject;
 
 class ObjectHandler : public engine::Component
 {

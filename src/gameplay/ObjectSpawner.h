@@ -13,6 +13,7 @@
 
 #include "framework/Singleton.h"
 #include "gameplay/ObjectTypes.h"
+#include "gameplay/TreadMill.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
@@ -21,7 +22,6 @@
 namespace TorvinSDKSlim
 {
 class ObjectHandler;
-class TreadMill;
 
 class ObjectSpawner : public Singleton<ObjectSpawner>
 {
@@ -57,7 +57,7 @@ class ObjectSpawner : public Singleton<ObjectSpawner>
     const std::vector<engine::Ref<ObjectHandler>>& ObjectHandlers() const { return m_ObjectHandlers; }
     TreadMill* GetTreadMill() const { return m_TreadMill.Get(); }
 
-  protected:
+  public:
     void OnCreateEvent() override;
     void Start() override;
     void OnEnable() override;

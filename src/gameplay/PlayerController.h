@@ -3,11 +3,11 @@
 // the character to strike, every frame (a new strike starts as soon as the previous one ended).
 // Input is off until the level builder lets the character walk.
 #include "framework/Singleton.h"
+#include "gameplay/PlayerMotor.h"
 #include "platform/core/Ref.h"
 
 namespace TorvinSDKSlim
 {
-class PlayerMotor;
 
 class PlayerController : public Singleton<PlayerController>
 {
@@ -18,7 +18,7 @@ class PlayerController : public Singleton<PlayerController>
 
     void Update() override;
 
-  protected:
+  public:
     void OnCreateEvent() override;
 
   private:

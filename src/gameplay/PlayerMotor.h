@@ -9,22 +9,18 @@
 // the end of the strike (unless stunned) -> RemovedStun at the end of the damage animation.
 // The multiplier is the character's health: a loss that leaves 0 stops the character, switches
 // input off and tells the game manager the run is lost.
+#include "gameplay/HitHandler.h"
+#include "gameplay/MultiplierHandler.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/particles/ParticleSystem.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
-
-namespace engine
-{
-class Animator;
-class ParticleSystem;
-class Rigidbody;
-class SceneObject;
-}  // namespace engine
+#include "platform/core/SceneObject.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace TorvinSDKSlim
 {
-class HitHandler;
-class MultiplierHandler;
 
 class PlayerMotor : public engine::Component
 {

@@ -58,7 +58,7 @@ class PoolManagerBase : public Singleton<PoolManager>
     int ActiveCount(ePoolType i_Type) const;
     int AvailableCount(ePoolType i_Type) const;
 
-  protected:
+  public:
     void OnCreateEvent() override;
     void OnEnable() override;
     void OnDisable() override;

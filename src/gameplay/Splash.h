@@ -5,12 +5,9 @@
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/SpriteAtlas.h"
-
-namespace engine
-{
-class Image;
-}
 
 namespace TorvinSDKSlim
 {

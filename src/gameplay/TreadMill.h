@@ -7,12 +7,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
-
-namespace engine
-{
-class BoxCollider;
-class SceneObject;
-}  // namespace engine
+#include "platform/core/SceneObject.h"
+#include "platform/physics/BoxCollider.h"
 
 namespace TorvinSDKSlim
 {
