@@ -233,9 +233,12 @@ int Program::RunBench()
         m_Renderer->Finish();
         const double cpu = CpuSeconds();
         const double wall = WallSeconds();
+        // An offscreen swap presents nothing, so each frame waits for its pixels as a
+        // presented frame would.
         for (int i = 0; i < m_Options.benchFrames; ++i)
         {
             engine.Frame(k_Delta);
+            m_Renderer->Finish();
         }
         m_Renderer->Finish();
         const double frames = static_cast<double>(m_Options.benchFrames);

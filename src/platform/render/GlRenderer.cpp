@@ -132,6 +132,14 @@ class GlRenderer final : public Renderer
         return true;
     }
     void Render() override;
+    void Finish() override { glFinish(); }
+    std::string Description() const override
+    {
+        const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        return std::string(version != nullptr ? version : "?") + " on " +
+               (renderer != nullptr ? renderer : "?");
+    }
 
   private:
     void CollectMeshes();
