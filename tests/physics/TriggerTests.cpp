@@ -309,3 +309,36 @@ TEST(TriggerOrderTest, EventsOfAStepFollowTheCreationOrderOfTheColliders)
     EXPECT_EQ(scene.log.Take(), (Lines{"Gate:Enter:One", "Gate:Enter:Two", "Gate:Enter:Three"}));
 }
 }  // namespace
+
+namespace
+{
+TEST(TriggerLayerTest, SolidCollidersMadeBeforeAnyTriggerOfTheirLayerStillPair)
+{
+    PhysicsScene scene;
+    scene.world.SetLayerCollision(4, 5, false);
+    SceneObject& box = scene.Object("Box", Vector3(0.0f));
+    box.SetLayer(4);
+    box.AddComponent<Rigidbody>().SetKinematic(true);
+    box.AddComponent<BoxCollider>(Vector3(1.0f));
+    box.AddComponent<TriggerRecorder>(scene.log);
+    scene.Step();
+
+    // A trigger on a layer the box does not meet: nothing.
+    SceneObject& gate = scene.Object("Gate", Vector3(0.0f));
+    gate.SetLayer(5);
+    gate.AddComponent<BoxCollider>(Vector3(1.0f), Vector3(0.0f), true);
+    scene.Step();
+    EXPECT_EQ(scene.log.Take(), Lines{});
+
+    // The layers may meet now, or the trigger moves to a layer that meets the box.
+    scene.world.SetLayerCollision(4, 5, true);
+    scene.Step();
+    EXPECT_EQ(scene.log.Take(), Lines{"Box:Enter:Gate"});
+    scene.world.SetLayerCollision(4, 5, false);
+    scene.Step();
+    EXPECT_EQ(scene.log.Take(), Lines{"Box:Exit:Gate"});
+    gate.SetLayer(6);
+    scene.Step();
+    EXPECT_EQ(scene.log.Take(), Lines{"Box:Enter:Gate"});
+}
+}  // namespace

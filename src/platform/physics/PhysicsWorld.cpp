@@ -19,6 +19,8 @@ using namespace physics_detail;
 namespace
 {
 PhysicsWorld* s_Current = nullptr;
+// How far bounds are fattened in the direction of motion, in half sizes of the shape.
+constexpr float k_BroadphasePrediction = 0.5f;
 
 // A body without a solid collider still needs a sane inertia: that of a sphere of radius 0.5.
 btVector3 FallbackInertia(float i_Mass)
@@ -327,6 +329,10 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& i_Owner) : owner(i_Owner)
     dynamics.getPairCache()->setOverlapFilterCallback(&dynamicsFilter);
     query.getPairCache()->setOverlapFilterCallback(&queryFilter);
     dynamics.setGravity(ToBt(owner.m_Settings.gravity));
+    // Belt objects slide a little every step; bounds fattened ahead of the motion spare the
+    // broadphase a tree update (and a pair search) in most steps.
+    broadphase.setVelocityPrediction(k_BroadphasePrediction);
+    queryBroadphase.setVelocityPrediction(k_BroadphasePrediction);
     // The same scene must give the same results: no random solver order.
     dynamics.getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
     bodies.reserve(128);
@@ -730,13 +736,31 @@ void PhysicsWorld::Impl::Attach(int i_Slot)
         }
     }
     slot.query->setWorldTransform(shapeWorld);
-    query.addCollisionObject(slot.query.get());
+    if (slot.trigger && slot.layer >= 0 && slot.layer < k_PhysicsLayerCount &&
+        triggersOnLayer[static_cast<std::size_t>(slot.layer)]++ == 0)
+    {
+        membershipDirty = true;
+    }
+    slot.inQuery = NeedsQuery(slot);
+    if (slot.inQuery)
+    {
+        query.addCollisionObject(slot.query.get());
+    }
 }
 
 void PhysicsWorld::Impl::Detach(int i_Slot)
 {
     ColliderSlot& slot = colliders[static_cast<std::size_t>(i_Slot)];
-    query.removeCollisionObject(slot.query.get());
+    if (slot.inQuery)
+    {
+        query.removeCollisionObject(slot.query.get());
+        slot.inQuery = false;
+    }
+    if (slot.trigger && slot.layer >= 0 && slot.layer < k_PhysicsLayerCount &&
+        --triggersOnLayer[static_cast<std::size_t>(slot.layer)] == 0)
+    {
+        membershipDirty = true;
+    }
     if (slot.fixed)
     {
         dynamics.removeCollisionObject(slot.fixed.get());
@@ -764,13 +788,64 @@ void PhysicsWorld::Impl::Detach(int i_Slot)
 
 void PhysicsWorld::Impl::RefreshQuery(ColliderSlot& i_Slot)
 {
-    query.removeCollisionObject(i_Slot.query.get());
-    query.addCollisionObject(i_Slot.query.get());
+    if (i_Slot.inQuery)
+    {
+        query.removeCollisionObject(i_Slot.query.get());
+        query.addCollisionObject(i_Slot.query.get());
+    }
     if (i_Slot.fixed)
     {
         dynamics.removeCollisionObject(i_Slot.fixed.get());
         dynamics.addCollisionObject(i_Slot.fixed.get(), btBroadphaseProxy::StaticFilter,
                                     btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+    }
+}
+
+bool PhysicsWorld::Impl::NeedsQuery(const ColliderSlot& i_Slot) const
+{
+    if (i_Slot.trigger)
+    {
+        return true;
+    }
+    for (int layer = 0; layer < k_PhysicsLayerCount; ++layer)
+    {
+        if (triggersOnLayer[static_cast<std::size_t>(layer)] > 0 &&
+            owner.m_Settings.GetLayerCollision(i_Slot.layer, layer))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+void PhysicsWorld::Impl::UpdateQueryMembership()
+{
+    membershipDirty = false;
+    for (ColliderSlot& slot : colliders)
+    {
+        if (!slot.used || slot.trigger)
+        {
+            continue;
+        }
+        const bool need = NeedsQuery(slot);
+        if (need == slot.inQuery)
+        {
+            continue;
+        }
+        slot.inQuery = need;
+        if (need)
+        {
+            if (slot.body >= 0)
+            {
+                slot.query->setWorldTransform(
+                    bodies[static_cast<std::size_t>(slot.body)].body->getWorldTransform() * slot.relative);
+            }
+            query.addCollisionObject(slot.query.get());
+        }
+        else
+        {
+            query.removeCollisionObject(slot.query.get());
+        }
     }
 }
 
@@ -782,6 +857,7 @@ void PhysicsWorld::Impl::Sync(float i_Delta)
     if (refilterAll)
     {
         refilterAll = false;
+        membershipDirty = true;
         for (BodySlot& body : bodies)
         {
             if (body.used)
@@ -851,8 +927,7 @@ void PhysicsWorld::Impl::Sync(float i_Delta)
         const Collider& collider = *slot.component;
         if (collider.Object().Layer() != slot.layer)
         {
-            slot.layer = collider.Object().Layer();
-            RefreshQuery(slot);
+            RebuildCollider(static_cast<int>(i));  // takes the new layer, keeps the pairs
         }
         const Matrix4& world = collider.GetTransform().LocalToWorld();
         if (SameMatrix(world, slot.seenWorld))
@@ -892,6 +967,10 @@ void PhysicsWorld::Impl::Sync(float i_Delta)
                 dynamics.updateSingleAabb(slot.fixed.get());
             }
         }
+    }
+    if (membershipDirty)
+    {
+        UpdateQueryMembership();
     }
 }
 

@@ -11,6 +11,7 @@
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -95,8 +96,10 @@ struct PhysicsWorld::Impl
         int layer = 0;
         std::unique_ptr<btConvexInternalShape> shape;
         std::unique_ptr<btCollisionObject> query;
-        std::unique_ptr<btCollisionObject> fixed;           // static solid collider in the dynamics world
-        int child = -1;                                     // compound child index when solid on a body
+        std::unique_ptr<btCollisionObject> fixed;  // static solid collider in the dynamics world
+        int child = -1;                            // compound child index when solid on a body
+        // Solid colliders join the query world only while some trigger's layer meets theirs.
+        bool inQuery = false;
         btTransform relative = btTransform::getIdentity();  // shape pose in the body's frame
         Matrix4 seenWorld{0.0f};                            // object matrix last synced
         Vector3 seenScale{-1.0f};
@@ -166,6 +169,8 @@ struct PhysicsWorld::Impl
     void RefreshQuery(ColliderSlot& i_Slot);
     void ReattachCollidersUnder(int i_BodySlot);
     void DropPairsOf(int i_ColliderSlot);
+    bool NeedsQuery(const ColliderSlot& i_Slot) const;
+    void UpdateQueryMembership();
 
     // The step.
     void Sync(float i_Delta);
@@ -197,6 +202,10 @@ struct PhysicsWorld::Impl
     std::size_t colliderCount = 0;
     uint64_t nextSerial = 1;
     bool refilterAll = false;
+    // Live triggers per layer; a solid collider whose layer meets none of them stays out of the
+    // query world, which spares it bounds updates and pair searches.
+    std::array<int, k_PhysicsLayerCount> triggersOnLayer{};
+    bool membershipDirty = false;
 
     std::vector<Pair> pairs;  // overlapping after the last step, sorted
     std::vector<Pair> current;

@@ -10,8 +10,10 @@
 // pushes dynamic bodies out of its way. Forces do not move kinematic bodies.
 //
 // Every setting may be changed at any time, also while the body is not in the world (its object
-// inactive); velocities and forces given while the body is not in the world are kept for when it
-// joins. A body joins the world when it becomes live and leaves it when it stops being live.
+// inactive). Out of the world, velocities, forces through the centre and Force-mode or
+// VelocityChange torques are kept for when it joins; Impulse and Acceleration torques need the
+// body's inertia and are dropped. A body joins the world when it becomes live and leaves it, its
+// velocities kept, when it stops being live.
 #include <cstdint>
 
 #include "platform/core/Component.h"

@@ -15,7 +15,7 @@ void PhysicsWorld::Impl::FindPairs()
     // Shapes on bodies follow their body's new pose; static shapes were placed in Sync.
     for (ColliderSlot& slot : colliders)
     {
-        if (slot.used && slot.body >= 0)
+        if (slot.used && slot.inQuery && slot.body >= 0)
         {
             slot.query->setWorldTransform(
                 bodies[static_cast<std::size_t>(slot.body)].body->getWorldTransform() * slot.relative);
