@@ -1,6 +1,7 @@
 #include "gameplay/PoolManagerBase.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "framework/GameManager.h"
@@ -14,11 +15,22 @@ namespace TorvinSDKSlim
 {
 namespace
 {
-std::string InstanceName(ePoolType i_Type)
+// "<Kind> Pool ", made once per kind so that returning an object allocates nothing.
+const std::string& InstanceName(ePoolType i_Type)
 {
-    std::string name(PoolTypeName(i_Type));
-    name += " Pool ";
-    return name;
+    static const std::array<std::string, k_PoolTypeCount> s_Names = []
+    {
+        std::array<std::string, k_PoolTypeCount> names;
+        for (int i = 0; i < k_PoolTypeCount; ++i)
+        {
+            names[static_cast<std::size_t>(i)] =
+                std::string(PoolTypeName(static_cast<ePoolType>(i))) + " Pool ";
+        }
+        return names;
+    }();
+    const auto index = static_cast<std::size_t>(i_Type);
+    static const std::string s_Unknown = "Unknown Pool ";
+    return index < s_Names.size() ? s_Names[index] : s_Unknown;
 }
 }  // namespace
 
@@ -92,7 +104,7 @@ void PoolManagerBase::CreateTransforms()
 
         SceneObjectList& available = AvailableObjects[type];
         ActiveObjects[type] = SceneObjectList();
-        const std::string prefix = InstanceName(type);
+        const std::string& prefix = InstanceName(type);
         for (int pass = 0; pass < config.InitialQuantity; ++pass)
         {
             const auto make = [&](const engine::Template& i_Template)
@@ -262,7 +274,10 @@ void PoolManagerBase::Queue(ePoolType i_Type, engine::SceneObject& i_Object)
     }
     transform.SetPosition(engine::Vector3(0.0f));
     transform.SetRotation(engine::IdentityRotation());
-    i_Object.SetName(InstanceName(i_Type));
+    if (i_Object.Name() != InstanceName(i_Type))
+    {
+        i_Object.SetName(InstanceName(i_Type));
+    }
     i_Object.SetActive(false);
 }
 

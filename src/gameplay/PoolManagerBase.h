@@ -8,9 +8,9 @@
 // kind is made, and each definition is instantiated InitialQuantity times (once per template with
 // UseList), named "<Kind> Pool <pass>", inactive under its holder. Otherwise the lists are rebuilt
 // from the holders that already exist. A game reset returns every object handed out.
-#include <map>
 #include <vector>
 
+#include "framework/SerializedDictionary.h"
 #include "framework/Singleton.h"
 #include "gameplay/PoolConfig.h"
 #include "gameplay/SceneObjectList.h"
@@ -28,7 +28,7 @@ class PoolManagerBase : public Singleton<PoolManager>
   public:
     // Ordered by kind, which is the order the definitions are authored and enumerated in.
     template <class V>
-    using PoolDictionary = std::map<ePoolType, V>;
+    using PoolDictionary = SerializedDictionary<ePoolType, V>;
 
     PoolDictionary<PoolConfig> PoolItemsDefinition;
     PoolDictionary<SceneObjectList> ActiveObjects;
