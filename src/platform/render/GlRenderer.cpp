@@ -717,8 +717,14 @@ void GlRenderer::Render()
                  m_Billboards.empty() ? nullptr : m_Billboards.data(), GL_STREAM_DRAW);
 
     m_Cameras.assign(RenderWorld::Instance().Cameras().begin(), RenderWorld::Instance().Cameras().end());
-    std::stable_sort(m_Cameras.begin(), m_Cameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
+    // Insertion sort: stable, and unlike std::stable_sort it never allocates a buffer.
+    for (std::size_t i = 1; i < m_Cameras.size(); ++i)
+    {
+        for (std::size_t j = i; j > 0 && m_Cameras[j]->Depth() < m_Cameras[j - 1]->Depth(); --j)
+        {
+            std::swap(m_Cameras[j], m_Cameras[j - 1]);
+        }
+    }
     if (m_Cameras.empty())
     {
         glDepthMask(GL_TRUE);
