@@ -1,0 +1,58 @@
+// The whole game started the way the program starts it: headless, on a fresh data folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "framework/GameManager.h"
+#include "gameplay/ObjectSpawner.h"
+#include "platform/core/Engine.h"
+#include "scene/session/GameSession.h"
+
+namespace
+{
+std::filesystem::path FreshDir(const std::string& i_Name)
+{
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("twerk-session-" + i_Name);
+    std::filesystem::remove_all(dir);
+    return dir;
+}
+}  // namespace
+
+TEST(SessionTest, HeadlessStartLaysOutTheFirstLevelAndWaitsIdle)
+{
+    engine::Engine engine;
+    scene::GameSessionOptions options;
+    options.dataDir = FreshDir("start");
+    options.headless = true;
+    options.skipLoader = true;
+    options.seed = 1;
+    std::string error;
+    std::unique_ptr<scene::GameSession> session = scene::GameSession::Start(engine, options, error);
+    ASSERT_NE(session, nullptr) << error;
+    for (int i = 0; i < 120; ++i)
+    {
+        engine.Frame(1.0f / 60.0f);
+    }
+    ASSERT_TRUE(session->IsLevelBuilt());
+    EXPECT_EQ(TorvinSDKSlim::GameManager::Instance().GameState, TorvinSDKSlim::eGameState::Idle);
+    EXPECT_GE(TorvinSDKSlim::ObjectSpawner::Instance().ObjectHandlers().size(), 1u);
+}
+
+TEST(SessionTest, ABrokenConfigurationStopsTheStartAndTouchesNothing)
+{
+    const std::filesystem::path config = FreshDir("config");
+    std::filesystem::create_directories(config);
+    std::ofstream(config / "GameConfig.json") << R"({"Levels": {"ObjectStartDistance": "far"}})";
+    const std::filesystem::path data = FreshDir("untouched");
+    engine::Engine engine;
+    scene::GameSessionOptions options;
+    options.dataDir = data;
+    options.configDir = config;
+    options.headless = true;
+    std::string error;
+    EXPECT_EQ(scene::GameSession::Start(engine, options, error), nullptr);
+    EXPECT_NE(error.find("GameConfig.json"), std::string::npos) << error;
+    EXPECT_NE(error.find("Levels.ObjectStartDistance"), std::string::npos) << error;
+    EXPECT_FALSE(std::filesystem::exists(data));
+}
