@@ -1,4 +1,6 @@
 // Multiplier rules with the default tuning, the blinks, and the fever routine.
+#include <cstdio>
+
 #include "GameplayFixture.h"
 #include "platform/tween/Tween.h"
 
@@ -95,7 +97,9 @@ TEST_F(MultiplierTest, LossesWithTheDefaults)
         EXPECT_EQ(miss->ActiveSelf(), !c.unbreakable);
         EXPECT_EQ(m_Multiplier->IsBlinking(), c.endlessBlink);
         EXPECT_TRUE(Blinking(m_Ui->Label()->Object()));
-        EXPECT_EQ(m_Ui->Label()->GetText(), "x" + std::to_string(c.multiplierAfter));
+        char expected[8];
+        std::snprintf(expected, sizeof(expected), "x%d", c.multiplierAfter);
+        EXPECT_EQ(m_Ui->Label()->GetText(), expected);
     }
 }
 
