@@ -1,5 +1,5 @@
 // The null renderer counts frames and what it would have drawn, so tests and headless runs can
-// still observe that the render phase ran; and the one-frame capture helper.
+// still observe that the render phase ran; and the one-frame capture.
 #include "platform/render/Renderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderWorld.h"
