@@ -104,6 +104,8 @@ void PlayerMotor::Stop()
 
 void PlayerMotor::Reset()
 {
+    // An end-of-level sequence cut short by a reset must not complete the next level.
+    StopAllRoutines();
     m_IsFinished = false;
     GetTransform().SetPosition(engine::Vector3(0.0f));
     if (engine::Rigidbody* body = m_RigidBody.Get())

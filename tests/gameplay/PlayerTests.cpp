@@ -210,6 +210,17 @@ TEST_F(PlayerTest, TheCharacterWalksToTheFinishLineAndCompletesTheLevel)
     EXPECT_EQ(GameManager::Instance().GameState, eGameState::Finished);
 }
 
+TEST_F(PlayerTest, AResetDuringTheEndOfALevelCancelsItsCompletion)
+{
+    GameManager::Instance().StartGame();
+    m_Motor->LevelComplete();
+    Seconds(1.0f);
+    GameManager::Instance().ResetGame();
+    Seconds(3.0f);
+    EXPECT_EQ(GameManager::Instance().GameState, eGameState::Idle);
+    EXPECT_EQ(StorageManager::Instance().CurrentLevel(), 1);
+}
+
 TEST_F(PlayerTest, FinishingInFeverKeepsTheFeverLegsAndDropsTheOtherFeverLooks)
 {
     RaiseMultiplierTo(5);
