@@ -70,6 +70,12 @@ const std::vector<Flag>& Flags()
         {"--data", true, [](Options& o, std::string_view v) { return NonEmpty("--data", v, o.dataDir); }},
         {"--config", true,
          [](Options& o, std::string_view v) { return NonEmpty("--config", v, o.configDir); }},
+        {"--sample", false,
+         [](Options& o, std::string_view)
+         {
+             o.sample = true;
+             return std::string();
+         }},
         {"--skip-loader", false,
          [](Options& o, std::string_view)
          {
@@ -181,6 +187,7 @@ std::string Usage()
            "  --data DIR          folder for preferences and downloads\n"
            "  --config DIR        configuration files to use instead of the built-in ones\n"
            "  --skip-loader       start without the loading screen\n"
+           "  --sample            show the engine's sample scene instead of the game\n"
            "  --autoplay          a bot plays\n"
            "  --levels N          levels the bot plays before exiting\n"
            "  --seed S            seed of the engine's random source\n";

@@ -21,6 +21,7 @@ struct Options
     std::string dataDir;    // preferences and downloads; empty: the platform's folder
     std::string configDir;  // configuration files overriding the built-in ones
     bool skipLoader = false;
+    bool sample = false;  // the engine's sample scene instead of the game
     bool autoplay = false;
     int levels = 0;  // levels the autoplay bot plays; 0: no limit
     std::optional<uint64_t> seed;

@@ -20,7 +20,10 @@
 #include "platform/render/Window.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/device/Application.h"
+#include "platform/device/UrlOpener.h"
 #include "scene/sample/SampleScene.h"
+#include "scene/session/GameSession.h"
 
 namespace app
 {
@@ -113,18 +116,9 @@ bool Program::OpenDisplay(eDisplay i_Display)
     return true;
 }
 
-void Program::AddServices(bool i_Headless)
+void Program::AddSampleServices(bool i_Headless)
 {
     engine::Engine& engine = *m_Engine;
-    if (m_Window != nullptr)
-    {
-        m_Platform = std::make_unique<engine::SdlPlatform>(engine, m_Window.get(), m_Renderer.get());
-        engine.AddService(*m_Platform);
-    }
-    else
-    {
-        engine::Input::Instance().SetScreen(m_Options.width, m_Options.height, 0.0f);
-    }
     m_Ui = std::make_unique<engine::UiSystem>();
     m_Events = std::make_unique<engine::EventSystem>();
     engine.AddService(*m_Ui);
@@ -153,15 +147,63 @@ int Program::Run()
     {
         engine::Random::InitState(*m_Options.seed);
     }
-    AddServices(m_Options.headless || m_Options.benchFrames > 0);
-    TorvinSDKSlim::sample::RegisterSampleScenes(*m_Engine);
-
-    if (m_Options.benchFrames > 0)
+    // The platform pumps events before anything that reads the pointer queue.
+    if (m_Window != nullptr)
     {
-        return RunBench();
+        m_Platform = std::make_unique<engine::SdlPlatform>(*m_Engine, m_Window.get(), m_Renderer.get());
+        m_Engine->AddService(*m_Platform);
     }
-    m_Engine->LoadScene(TorvinSDKSlim::sample::k_SampleSceneName);
+    else
+    {
+        engine::Input::Instance().SetScreen(m_Options.width, m_Options.height, 0.0f);
+    }
+
+    // The render benchmark measures the engine's sample scene against an empty frame.
+    if (m_Options.sample || m_Options.benchFrames > 0)
+    {
+        AddSampleServices(m_Options.headless || m_Options.benchFrames > 0);
+        TorvinSDKSlim::sample::RegisterSampleScenes(*m_Engine);
+        if (m_Options.benchFrames > 0)
+        {
+            return RunBench();
+        }
+        m_Engine->LoadScene(TorvinSDKSlim::sample::k_SampleSceneName);
+        return RunLoop(m_Window != nullptr && !m_Window->IsOffscreen());
+    }
+    if (!StartGame())
+    {
+        return 1;
+    }
     return RunLoop(m_Window != nullptr && !m_Window->IsOffscreen());
+}
+
+bool Program::StartGame()
+{
+    scene::GameSessionOptions options;
+    options.dataDir = m_Options.dataDir;
+    if (!m_Options.configDir.empty())
+    {
+        options.configDir = m_Options.configDir;
+    }
+    options.skipLoader = m_Options.skipLoader;
+    options.headless = m_Options.headless;
+    options.seed = m_Options.seed;
+    std::string error;
+    m_Session = scene::GameSession::Start(*m_Engine, options, error);
+    if (m_Session == nullptr)
+    {
+        std::fprintf(stderr, "game: %s\n", error.c_str());
+        return false;
+    }
+    if (m_Window != nullptr && !m_Window->IsOffscreen())
+    {
+        // Store pages and links open in the desktop browser only in the windowed game.
+        m_UrlOpener = std::make_unique<engine::DesktopUrlOpener>();
+        engine::Application::SetUrlOpener(m_UrlOpener.get());
+    }
+    m_Renderer->SetUiSource(&m_Session->Ui());
+    m_Engine->AddService(*m_Renderer);
+    return true;
 }
 
 int Program::RunLoop(bool i_RealTime)
@@ -274,5 +316,12 @@ void Program::Shutdown()
             m_Engine->NotifyQuit();
         }
     }
+    if (m_UrlOpener != nullptr)
+    {
+        engine::Application::SetUrlOpener(nullptr);
+        m_UrlOpener.reset();
+    }
+    // Services leave the engine before it goes; the session saves the preferences last.
+    m_Session.reset();
 }
 }  // namespace app

@@ -16,9 +16,15 @@ class EventSystem;
 class Mixer;
 class Renderer;
 class SdlPlatform;
+class DesktopUrlOpener;
 class UiSystem;
 class Window;
 }  // namespace engine
+
+namespace scene
+{
+class GameSession;
+}
 
 namespace app
 {
@@ -43,7 +49,8 @@ class Program
 
     eDisplay ChooseDisplay();
     bool OpenDisplay(eDisplay i_Display);
-    void AddServices(bool i_Headless);
+    void AddSampleServices(bool i_Headless);
+    bool StartGame();
     int RunLoop(bool i_RealTime);
     int RunBench();
     void Shutdown();
@@ -56,6 +63,8 @@ class Program
     std::unique_ptr<engine::UiSystem> m_Ui;
     std::unique_ptr<engine::EventSystem> m_Events;
     std::unique_ptr<engine::Mixer> m_Mixer;
+    std::unique_ptr<scene::GameSession> m_Session;
+    std::unique_ptr<engine::DesktopUrlOpener> m_UrlOpener;
     bool m_QuitNotified = false;
 };
 }  // namespace app

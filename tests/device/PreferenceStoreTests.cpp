@@ -199,9 +199,9 @@ TEST(PreferenceStoreTest, FileIsVersionedJsonWithTypedValues)
 
     const auto json = nlohmann::json::parse(ReadText(folder / "prefs.json"));
     EXPECT_EQ(json["version"], 1);
-    EXPECT_EQ(json["values"]["GameLaunchCount"], nlohmann::json({{"int", 2}}));
-    EXPECT_EQ(json["values"]["Volume"], nlohmann::json({{"float", 0.75}}));
-    EXPECT_EQ(json["values"]["Name"], nlohmann::json({{"string", "Kim"}}));
+    EXPECT_EQ(json["int"]["GameLaunchCount"], 2);
+    EXPECT_EQ(json["float"]["Volume"], 0.75);
+    EXPECT_EQ(json["string"]["Name"], "Kim");
     EXPECT_FALSE(std::filesystem::exists(files::TemporaryPathFor(folder / "prefs.json")));
 }
 
@@ -405,24 +405,24 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"Empty", [](const auto& f) { WriteText(f, ""); }},
         DamagedCase{"Garbage", [](const auto& f) { WriteText(f, std::string("\x00\xff\x13garbage{{", 12)); }},
         DamagedCase{"TopLevelArray", [](const auto& f) { WriteText(f, "[1, 2]"); }},
-        DamagedCase{"MissingVersion", [](const auto& f) { WriteText(f, R"({"values": {}})"); }},
-        DamagedCase{"FutureVersion", [](const auto& f) { WriteText(f, R"({"version": 2, "values": {}})"); }},
-        DamagedCase{"ValuesNotAnObject",
-                    [](const auto& f) { WriteText(f, R"({"version": 1, "values": []})"); }},
-        DamagedCase{"IntHoldsText", [](const auto& f)
-                    { WriteText(f, R"({"version": 1, "values": {"CoinsAmount": {"int": "9"}}})"); }},
+        DamagedCase{"MissingVersion", [](const auto& f) { WriteText(f, R"({"int": {}})"); }},
+        DamagedCase{"FutureVersion", [](const auto& f) { WriteText(f, R"({"version": 2, "int": {}})"); }},
+        DamagedCase{"SectionNotAnObject",
+                    [](const auto& f) { WriteText(f, R"({"version": 1, "int": []})"); }},
+        DamagedCase{"IntHoldsText",
+                    [](const auto& f) { WriteText(f, R"({"version": 1, "int": {"CoinsAmount": "9"}})"); }},
         DamagedCase{"IntOutOfRange", [](const auto& f)
-                    { WriteText(f, R"({"version": 1, "values": {"CoinsAmount": {"int": 3000000000}}})"); }},
-        DamagedCase{"IntIsFractional", [](const auto& f)
-                    { WriteText(f, R"({"version": 1, "values": {"CoinsAmount": {"int": 1.5}}})"); }},
-        DamagedCase{"FloatOutOfRange", [](const auto& f)
-                    { WriteText(f, R"({"version": 1, "values": {"V": {"float": 1e300}}})"); }},
-        DamagedCase{"UnknownType", [](const auto& f)
-                    { WriteText(f, R"({"version": 1, "values": {"V": {"bool": true}}})"); }},
-        DamagedCase{"BareValue",
-                    [](const auto& f) { WriteText(f, R"({"version": 1, "values": {"V": 4}})"); }},
-        DamagedCase{"TwoTypes", [](const auto& f)
-                    { WriteText(f, R"({"version": 1, "values": {"V": {"int": 1, "string": "1"}}})"); }},
+                    { WriteText(f, R"({"version": 1, "int": {"CoinsAmount": 3000000000}})"); }},
+        DamagedCase{"IntIsFractional",
+                    [](const auto& f) { WriteText(f, R"({"version": 1, "int": {"CoinsAmount": 1.5}})"); }},
+        DamagedCase{"FloatOutOfRange",
+                    [](const auto& f) { WriteText(f, R"({"version": 1, "float": {"V": 1e300}})"); }},
+        DamagedCase{"UnknownSection",
+                    [](const auto& f) { WriteText(f, R"({"version": 1, "bool": {"V": true}})"); }},
+        DamagedCase{"StringHoldsNumber",
+                    [](const auto& f) { WriteText(f, R"({"version": 1, "string": {"V": 4}})"); }},
+        DamagedCase{"KeyInTwoSections", [](const auto& f)
+                    { WriteText(f, R"({"version": 1, "int": {"V": 1}, "string": {"V": "1"}})"); }},
         DamagedCase{"DirectoryInItsPlace",
                     [](const auto& f)
                     {

@@ -275,3 +275,31 @@ TEST_F(LifecycleTest, AddComponentOnALiveObjectRunsItsHooksAtOnce)
     EXPECT_EQ(Take(), (Strings{"?.Awake", "?.OnEnable"}));
     EXPECT_TRUE(rec.IsLive());
 }
+
+TEST_F(LifecycleTest, ActivationHooksThatActivateManyOtherTreesLeaveTheOuterWalkIntact)
+{
+    // Each creation hook activates a fresh tree of its own, nesting activations deeply.
+    std::vector<Ref<SceneObject>> hidden;
+    for (int i = 0; i < 40; ++i)
+    {
+        SceneObject& h = engine.CreateObject("H" + std::to_string(i));
+        h.SetActive(false);
+        h.AddComponent<Scripted>().label = h.Name();
+        hidden.emplace_back(h);
+    }
+    for (int i = 0; i + 1 < 40; ++i)
+    {
+        Ref<SceneObject> next = hidden[static_cast<std::size_t>(i + 1)];
+        hidden[static_cast<std::size_t>(i)]->GetComponent<Scripted>()->onAwake = [next] { next->SetActive(true); };
+    }
+    SceneObject& root = engine.CreateObject("Root");
+    root.SetActive(false);
+    enginetest::MakeRecorded(engine, "Child1", &root.GetTransform());
+    enginetest::MakeRecorded(engine, "Child2", &root.GetTransform());
+    root.AddComponent<Scripted>().onAwake = [&] { hidden[0]->SetActive(true); };
+    Take();
+    root.SetActive(true);
+    const Strings log = Take();
+    EXPECT_EQ(Only(log, {"Awake"}).size(), 40u + 3u);
+    EXPECT_EQ(log.back(), "Child2.OnEnable") << "the outer walk reaches its last child after the nested ones";
+}

@@ -104,61 +104,32 @@ bool DecodeInt(const Json& i_Json, int& o_Value)
     return false;
 }
 
-bool DecodeValue(const Json& i_Entry, PreferenceValue& o_Value)
-{
-    if (!i_Entry.is_object() || i_Entry.size() != 1)
-    {
-        return false;
-    }
-    const auto member = i_Entry.begin();
-    if (member.key() == "int")
-    {
-        int value = 0;
-        if (!DecodeInt(member.value(), value))
-        {
-            return false;
-        }
-        o_Value = value;
-        return true;
-    }
-    if (member.key() == "float")
-    {
-        float value = 0.0f;
-        if (!DecodeFloat(member.value(), value))
-        {
-            return false;
-        }
-        o_Value = value;
-        return true;
-    }
-    if (member.key() == "string" && member.value().is_string())
-    {
-        o_Value = member.value().get<std::string>();
-        return true;
-    }
-    return false;
-}
 }  // namespace
 
 std::string EncodePreferences(const PreferenceValues& i_Values)
 {
-    Json values = Json::object();
+    Json ints = Json::object();
+    Json floats = Json::object();
+    Json strings = Json::object();
     for (const auto& [key, value] : i_Values)
     {
         if (const int* asInt = std::get_if<int>(&value))
         {
-            values[key] = {{"int", *asInt}};
+            ints[key] = *asInt;
         }
         else if (const float* asFloat = std::get_if<float>(&value))
         {
-            values[key] = {{"float", EncodeFloat(*asFloat)}};
+            floats[key] = EncodeFloat(*asFloat);
         }
         else
         {
-            values[key] = {{"string", std::get<std::string>(value)}};
+            strings[key] = std::get<std::string>(value);
         }
     }
-    Json root = {{"version", k_PreferenceFileVersion}, {"values", std::move(values)}};
+    Json root = {{"version", k_PreferenceFileVersion},
+                 {"int", std::move(ints)},
+                 {"float", std::move(floats)},
+                 {"string", std::move(strings)}};
     // Strings are UTF-8; a malformed byte is written as U+FFFD instead of failing the save.
     std::string text = root.dump(2, ' ', false, Json::error_handler_t::replace);
     text.push_back('\n');
@@ -195,23 +166,56 @@ bool DecodePreferences(std::string_view i_Text, PreferenceValues& o_Values, std:
         o_Reason = "unsupported version " + version->dump();
         return false;
     }
-    const auto values = root.find("values");
-    if (values == root.end() || !values->is_object())
-    {
-        o_Reason = "the values field is missing or not an object";
-        return false;
-    }
     PreferenceValues decoded;
-    for (auto entry = values->begin(); entry != values->end(); ++entry)
+    for (auto section = root.begin(); section != root.end(); ++section)
     {
-        PreferenceValue value;
-        if (!DecodeValue(entry.value(), value))
+        const std::string& type = section.key();
+        if (type == "version")
         {
-            o_Reason =
-                "value \"" + entry.key() + "\" is not one of {\"int\": n}, {\"float\": x}, {\"string\": s}";
+            continue;
+        }
+        if (type != "int" && type != "float" && type != "string")
+        {
+            o_Reason = "unknown section \"" + type + "\" (expected int, float, string)";
             return false;
         }
-        decoded.emplace(entry.key(), std::move(value));
+        if (!section->is_object())
+        {
+            o_Reason = "section \"" + type + "\" is not an object";
+            return false;
+        }
+        for (auto entry = section->begin(); entry != section->end(); ++entry)
+        {
+            PreferenceValue value;
+            bool ok = false;
+            if (type == "int")
+            {
+                int v = 0;
+                ok = DecodeInt(entry.value(), v);
+                value = v;
+            }
+            else if (type == "float")
+            {
+                float v = 0.0f;
+                ok = DecodeFloat(entry.value(), v);
+                value = v;
+            }
+            else if (entry.value().is_string())
+            {
+                value = entry.value().get<std::string>();
+                ok = true;
+            }
+            if (!ok)
+            {
+                o_Reason = "value \"" + entry.key() + "\" is not a valid " + type;
+                return false;
+            }
+            if (!decoded.emplace(entry.key(), std::move(value)).second)
+            {
+                o_Reason = "key \"" + entry.key() + "\" appears in more than one section";
+                return false;
+            }
+        }
     }
     o_Values = std::move(decoded);
     return true;

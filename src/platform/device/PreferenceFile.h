@@ -1,10 +1,10 @@
 #pragma once
-// The preference file format: human-readable JSON with a version and typed values, e.g.
-//   {"values": {"CoinsAmount": {"int": 90}, "Volume": {"float": 0.75}, "Name": {"string": "Kim"}},
-//    "version": 1}
-// Each value is an object with exactly one member naming its type. Floats read back bit for bit
-// (infinities and NaN are written as the strings "inf", "-inf" and "nan"). Decoding accepts only
-// a file of this exact shape; anything else is reported as a reason and yields no values.
+// The preference file format: human-readable JSON with a version and one section per type, e.g.
+//   {"version": 1, "int": {"CoinsAmount": 90}, "float": {"Volume": 0.75}, "string": {"Name": "Kim"}}
+// A key lives in exactly one section, which is its type. Floats read back bit for bit (infinities
+// and NaN are written as the strings "inf", "-inf" and "nan"). Decoding accepts only a file of
+// this exact shape (sections may be absent); anything else is reported as a reason and yields no
+// values.
 #include <map>
 #include <string>
 #include <string_view>

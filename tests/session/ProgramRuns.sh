@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# End-to-end runs of the program on one data folder: launches are counted across runs, and a
+# broken configuration stops the start with the file and key named, leaving the folder alone.
+set -u
+game="$1"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+for run in 1 2; do
+  "$game" --headless --frames 30 --skip-loader --data "$work/data" >"$work/out$run" 2>&1 \
+    || fail "run $run exited non-zero: $(cat "$work/out$run")"
+done
+grep -q '"GameLaunchCount": 2' "$work/data/prefs.json" || fail "prefs.json lacks \"GameLaunchCount\": 2: $(cat "$work/data/prefs.json")"
+
+mkdir -p "$work/config"
+echo '{"GamePlay": {"CharacterSpeed": "fast"}}' >"$work/config/GameConfig.json"
+if "$game" --headless --frames 30 --data "$work/fresh" --config "$work/config" >"$work/bad" 2>&1; then
+  fail "a broken configuration was accepted"
+fi
+grep -q 'GameConfig.json: GamePlay.CharacterSpeed' "$work/bad" || fail "the message does not name file and key: $(cat "$work/bad")"
+[ ! -e "$work/fresh" ] || fail "the data folder was touched"
+echo "program runs: ok"
