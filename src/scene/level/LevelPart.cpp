@@ -20,6 +20,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshFactory.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -178,11 +179,11 @@ engine::SceneObject& BuildCamera(engine::SceneObject& i_Character)
     lens.SetFieldOfView(55.0f);
     lens.SetGradient({0.55f, 0.78f, 1.0f, 1.0f}, {1.0f, 0.86f, 0.78f, 1.0f});
     // Behind and above the character, looking down the belt at the objects ahead.
-    camera.GetTransform().SetLocalEulerAngles({35.0f, 0.0f, 0.0f});
-    camera.GetTransform().SetPosition({0.0f, 5.5f, -6.0f});
+    camera.GetTransform().SetLocalEulerAngles({33.0f, 0.0f, 0.0f});
+    camera.GetTransform().SetPosition({0.0f, 5.0f, -4.6f});
     auto& follow = camera.AddComponent<CameraBehaviour>();
     follow.m_Target = &i_Character.GetTransform();
-    follow.m_CameraOffset = {0.0f, 5.5f, -6.0f};
+    follow.m_CameraOffset = {0.0f, 5.0f, -4.6f};
     follow.m_SmoothSpeed = 6.0f;
     follow.m_LevelCompletedCameraOffset = {0.0f, 3.0f, -4.5f};
     follow.m_LevelCompletedSmoothSpeed = 2.0f;
@@ -282,6 +283,14 @@ LevelObjects BuildLevelPart(engine::PhysicsWorld* io_World)
     engine::SceneObject& light = Create("Directional Light");
     light.GetTransform().SetLocalEulerAngles({50.0f, -30.0f, 0.0f});
     light.AddComponent<engine::Light>();
+
+    // A wide floor under the belt, so the view below and around the belt is ground, not sky.
+    engine::SceneObject& floor = Create("Floor");
+    floor.GetTransform().SetPosition({0.0f, -0.45f, 110.0f});
+    floor.GetTransform().SetLocalScale({90.0f, 1.0f, 320.0f});
+    auto& floorRenderer = floor.AddComponent<engine::MeshRenderer>();
+    floorRenderer.SetMesh(engine::MeshFactory::Plane());
+    floorRenderer.SetTint({0.62f, 0.85f, 0.74f, 1.0f});
 
     objects.pools = &BuildPools();
     objects.levelBuilder = &BuildLevelBuilder();
