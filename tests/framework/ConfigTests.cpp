@@ -59,6 +59,8 @@ struct BadConfig
     const char* expectedPart;   // and says what was expected
 };
 
+void PrintTo(const BadConfig& i_Case, std::ostream* o_Stream) { *o_Stream << i_Case.json; }
+
 class ConfigErrorTest : public ::testing::TestWithParam<BadConfig>
 {
 };
