@@ -64,7 +64,10 @@ Engine& Engine::Current()
     return *s_Current;
 }
 
-bool Engine::HasCurrent() { return s_Current != nullptr; }
+bool Engine::HasCurrent()
+{
+    return s_Current != nullptr;
+}
 
 EngineService::~EngineService()
 {
@@ -248,7 +251,8 @@ void Engine::DontDestroyOnLoad(SceneObject& i_Object)
     SceneObject* root = &i_Object;
     if (i_Object.Parent() != nullptr)
     {
-        LOG_WARNING(i_Object.Name(), "DontDestroyOnLoad", "works on root objects only; keeping its root alive");
+        LOG_WARNING(i_Object.Name(), "DontDestroyOnLoad",
+                    "works on root objects only; keeping its root alive");
         while (root->Parent() != nullptr)
         {
             root = root->Parent();
@@ -305,36 +309,15 @@ void Engine::RefreshActiveInHierarchy(SceneObject& i_Root, bool i_ParentActive)
 
 void Engine::OnActiveChanged(SceneObject& i_Object)
 {
-    const bool was = i_Object.m_ActiveInHierarchy;
-    const SceneObject* parent = i_Object.Parent();
-    const bool parentActive = parent == nullptr || parent->m_ActiveInHierarchy;
-    const bool now = parentActive && i_Object.m_ActiveSelf;
-    if (was == now)
-    {
-        return;
-    }
-    if (now)
-    {
-        RefreshActiveInHierarchy(i_Object, parentActive);
-        if (!IsBuilding())
-        {
-            RunActivation(i_Object);
-        }
-    }
-    else
-    {
-        if (IsBuilding())
-        {
-            RefreshActiveInHierarchy(i_Object, parentActive);
-        }
-        else
-        {
-            RunDeactivation(i_Object);
-        }
-    }
+    ApplyActiveChange(i_Object, i_Object.m_ActiveInHierarchy);
 }
 
 void Engine::OnParentChanged(SceneObject& i_Object, bool i_WasActiveInHierarchy)
+{
+    ApplyActiveChange(i_Object, i_WasActiveInHierarchy);
+}
+
+void Engine::ApplyActiveChange(SceneObject& i_Object, bool i_WasActiveInHierarchy)
 {
     const SceneObject* parent = i_Object.Parent();
     const bool parentActive = parent == nullptr || parent->m_ActiveInHierarchy;
@@ -343,38 +326,55 @@ void Engine::OnParentChanged(SceneObject& i_Object, bool i_WasActiveInHierarchy)
     {
         return;
     }
-    if (now)
+    if (IsBuilding())
+    {
+        // Hooks wait for the end of the build; only the flags follow.
+        RefreshActiveInHierarchy(i_Object, parentActive);
+    }
+    else if (now)
     {
         RefreshActiveInHierarchy(i_Object, parentActive);
-        if (!IsBuilding())
-        {
-            RunActivation(i_Object);
-        }
+        RunActivation(i_Object);
     }
     else
     {
-        // The flags still read active; deactivation clears them and runs the hooks.
-        if (IsBuilding())
-        {
-            RefreshActiveInHierarchy(i_Object, parentActive);
-        }
-        else
-        {
-            RunDeactivation(i_Object);
-        }
+        RunDeactivation(i_Object);  // clears the flags, then runs the hooks
     }
 }
 
+// The handles of a subtree, collected before its hooks run. Lists are kept per nesting depth
+// (hooks may activate other trees) in a deque, so a deeper walk never moves an outer one.
+struct Engine::SubtreeWalk
+{
+    Engine& engine;
+    std::vector<HandleId>& objects;
+    SubtreeWalk(Engine& i_Engine, SceneObject& i_Root) : engine(i_Engine), objects(Acquire(i_Engine))
+    {
+        objects.clear();
+        engine.CollectSubtree(i_Root, objects);
+    }
+    ~SubtreeWalk()
+    {
+        objects.clear();
+        --engine.m_SubtreeDepth;
+    }
+    SubtreeWalk(const SubtreeWalk&) = delete;
+    SubtreeWalk& operator=(const SubtreeWalk&) = delete;
+
+    static std::vector<HandleId>& Acquire(Engine& i_Engine)
+    {
+        if (i_Engine.m_SubtreeScratch.size() <= i_Engine.m_SubtreeDepth)
+        {
+            i_Engine.m_SubtreeScratch.emplace_back();
+        }
+        return i_Engine.m_SubtreeScratch[i_Engine.m_SubtreeDepth++];
+    }
+};
+
 void Engine::RunActivation(SceneObject& i_Root)
 {
-    // Scratch vectors are kept per nesting depth: hooks may activate other trees.
-    if (m_SubtreeScratch.size() <= m_SubtreeDepth)
-    {
-        m_SubtreeScratch.emplace_back();
-    }
-    std::vector<HandleId>& objects = m_SubtreeScratch[m_SubtreeDepth++];
-    objects.clear();
-    CollectSubtree(i_Root, objects);
+    SubtreeWalk walk(*this, i_Root);
+    std::vector<HandleId>& objects = walk.objects;
     for (std::size_t i = 0; i < objects.size(); ++i)
     {
         auto* object = static_cast<SceneObject*>(HandleTable::Instance().Resolve(objects[i]));
@@ -384,8 +384,6 @@ void Engine::RunActivation(SceneObject& i_Root)
         }
         ActivateComponents(*object);
     }
-    objects.clear();
-    --m_SubtreeDepth;
 }
 
 void Engine::ActivateComponents(SceneObject& i_Object)
@@ -411,19 +409,18 @@ void Engine::ActivateComponents(SceneObject& i_Object)
         if (component.m_Enabled && !component.m_Live && !component.m_Destroyed)
         {
             BecomeLive(component);
+            if (HandleTable::Instance().Resolve(objectId) == nullptr)
+            {
+                return;  // an enable hook destroyed the object at once
+            }
         }
     }
 }
 
 void Engine::RunDeactivation(SceneObject& i_Root)
 {
-    if (m_SubtreeScratch.size() <= m_SubtreeDepth)
-    {
-        m_SubtreeScratch.emplace_back();
-    }
-    std::vector<HandleId>& objects = m_SubtreeScratch[m_SubtreeDepth++];
-    objects.clear();
-    CollectSubtree(i_Root, objects);
+    SubtreeWalk walk(*this, i_Root);
+    std::vector<HandleId>& objects = walk.objects;
     const SceneObject* parent = i_Root.Parent();
     RefreshActiveInHierarchy(i_Root, parent == nullptr || parent->m_ActiveInHierarchy);
     for (std::size_t i = 0; i < objects.size(); ++i)
@@ -440,11 +437,13 @@ void Engine::RunDeactivation(SceneObject& i_Root)
             if (component.m_Live)
             {
                 BecomeNotLive(component);
+                if (HandleTable::Instance().Resolve(objects[i]) == nullptr)
+                {
+                    break;  // a disable hook destroyed the object at once
+                }
             }
         }
     }
-    objects.clear();
-    --m_SubtreeDepth;
 }
 
 void Engine::OnComponentAttached(Component& i_Component)
@@ -569,11 +568,13 @@ void Engine::RemoveFromLists(Component& i_Component)
 
 void Engine::ScrubPending(Component& i_Component)
 {
-    m_PendingAdds.erase(std::remove(m_PendingAdds.begin(), m_PendingAdds.end(), &i_Component), m_PendingAdds.end());
+    m_PendingAdds.erase(std::remove(m_PendingAdds.begin(), m_PendingAdds.end(), &i_Component),
+                        m_PendingAdds.end());
     m_PendingStarts.erase(std::remove(m_PendingStarts.begin(), m_PendingStarts.end(), &i_Component),
                           m_PendingStarts.end());
     // The scratch list may be mid-walk: blank the entry instead of shifting the rest.
-    std::replace(m_StartScratch.begin(), m_StartScratch.end(), &i_Component, static_cast<Component*>(nullptr));
+    std::replace(m_StartScratch.begin(), m_StartScratch.end(), &i_Component,
+                 static_cast<Component*>(nullptr));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -638,8 +639,8 @@ void Engine::RunPendingStarts()
         m_StartScratch.swap(m_PendingStarts);
         std::stable_sort(m_StartScratch.begin(), m_StartScratch.end(),
                          [](const Component* a, const Component* b) {
-                             return EntryLess(a->m_Type->executionOrder, a->m_Sequence, b->m_Type->executionOrder,
-                                              b->m_Sequence);
+                             return EntryLess(a->m_Type->executionOrder, a->m_Sequence,
+                                              b->m_Type->executionOrder, b->m_Sequence);
                          });
         for (std::size_t i = 0; i < m_StartScratch.size(); ++i)
         {
@@ -1090,7 +1091,8 @@ void Engine::ActivateScene(Scene& i_Scene)
         {
             continue;
         }
-        if (component->m_Enabled && !component->m_Live && object.m_ActiveInHierarchy && !component->m_Destroyed)
+        if (component->m_Enabled && !component->m_Live && object.m_ActiveInHierarchy &&
+            !component->m_Destroyed)
         {
             BecomeLive(*component);
         }

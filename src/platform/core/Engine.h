@@ -49,7 +49,7 @@ namespace engine
 // services; a service destroyed first leaves the engine by itself.
 class EngineService
 {
-public:
+  public:
     EngineService() = default;
     EngineService(const EngineService&) = delete;
     EngineService& operator=(const EngineService&) = delete;
@@ -64,14 +64,14 @@ public:
     virtual void OnApplicationPause(bool /*i_Paused*/) {}
     virtual void OnApplicationQuit() {}
 
-private:
+  private:
     friend class Engine;
     Engine* m_Engine = nullptr;
 };
 
 class Engine
 {
-public:
+  public:
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -95,8 +95,8 @@ public:
     // Objects.
     SceneObject& CreateObject(std::string i_Name, Transform* i_Parent = nullptr);
     SceneObject& Instantiate(const Template& i_Template, Transform* i_Parent = nullptr);
-    SceneObject& Instantiate(const Template& i_Template, const Vector3& i_Position, const Quaternion& i_Rotation,
-                             Transform* i_Parent = nullptr);
+    SceneObject& Instantiate(const Template& i_Template, const Vector3& i_Position,
+                             const Quaternion& i_Rotation, Transform* i_Parent = nullptr);
     void Destroy(SceneObject& i_Object);
     void Destroy(Component& i_Component);
     void DestroyImmediate(SceneObject& i_Object);
@@ -142,7 +142,7 @@ public:
     void OnComponentAttached(Component& i_Component);
     void OnEnabledChanged(Component& i_Component);
 
-private:
+  private:
     struct ListEntry
     {
         int order;
@@ -171,6 +171,8 @@ private:
     SceneObject& NewObject(std::string i_Name, Transform* i_Parent);
     void CollectSubtree(SceneObject& i_Root, std::vector<HandleId>& o_Objects) const;
     void RefreshActiveInHierarchy(SceneObject& i_Root, bool i_ParentActive);
+    void ApplyActiveChange(SceneObject& i_Object, bool i_WasActiveInHierarchy);
+    struct SubtreeWalk;
     void RunActivation(SceneObject& i_Root);
     void RunDeactivation(SceneObject& i_Root);
     void ActivateComponents(SceneObject& i_Object);
@@ -238,9 +240,18 @@ inline SceneObject& Instantiate(const Template& i_Template, Transform* i_Parent 
 {
     return Engine::Current().Instantiate(i_Template, i_Parent);
 }
-inline void Destroy(SceneObject& i_Object) { Engine::Current().Destroy(i_Object); }
-inline void DestroyImmediate(SceneObject& i_Object) { Engine::Current().DestroyImmediate(i_Object); }
-inline void DontDestroyOnLoad(SceneObject& i_Object) { Engine::Current().DontDestroyOnLoad(i_Object); }
+inline void Destroy(SceneObject& i_Object)
+{
+    Engine::Current().Destroy(i_Object);
+}
+inline void DestroyImmediate(SceneObject& i_Object)
+{
+    Engine::Current().DestroyImmediate(i_Object);
+}
+inline void DontDestroyOnLoad(SceneObject& i_Object)
+{
+    Engine::Current().DontDestroyOnLoad(i_Object);
+}
 
 // The first component of type T in the loaded scenes (objects active in the hierarchy unless
 // i_IncludeInactive), in scene order.
