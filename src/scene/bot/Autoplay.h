@@ -1,0 +1,155 @@
+#pragma once
+// The autoplay bot: plays whole levels of a running game the way a player would, through the
+// real pointer path only. It queues pointer events on engine::Input (a tap on the full-screen
+// input surface to start an idle level; the finger held or lifted while playing) and never calls
+// gameplay operations to strike or start. It decides from what the scene shows: where the belt
+// objects stand relative to the character's hit area, how fast the character walks, whether it
+// burns with fever.
+//
+// Results are counted from the game's own state, not from the bot's intentions: an object counts
+// as smashed or struck once the object itself says it was destroyed, a breakable one as missed
+// once it reports being passed while still whole.
+//
+// The result screens of the game do not exist yet. Until they do, the bot stands in for the
+// player's answer to them with the same game-manager operations the screens would call: on the
+// revive offer (GamePreOver) it declines, GameOver(true); on the failed screen (GameOver) it taps
+// to restart, ResetGame(); on the completed screen (Finished) it waits for the coins and
+// ResetGame(), as the screen does after its animation.
+//
+// With the same seed, data and frame time a run gives the same results (the physics, the random
+// source and the frame are deterministic).
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+
+namespace engine
+{
+class BoxCollider;
+class Engine;
+}  // namespace engine
+
+namespace TorvinSDKSlim
+{
+class ObjectHandler;
+}
+
+namespace scene
+{
+class GameSession;
+
+enum class ePlayerKind
+{
+    Good,        // strikes breakable objects and lets unbreakable ones pass
+    NeverPress,  // taps to start, then never touches the screen
+    AlwaysHold,  // taps to start, then holds the finger down the whole level
+};
+
+struct AutoplayOptions
+{
+    int levels = 1;
+    float frameTime = 1.0f / 60.0f;
+    ePlayerKind player = ePlayerKind::Good;
+    // A level that has not ended after this many frames stops the run as stuck.
+    int maxFramesPerLevel = 60 * 120;
+    // Game seconds the player looks at a laid-out idle level before tapping, and at a result
+    // screen before answering it.
+    float tapDelay = 0.25f;
+    float resultDelay = 1.0f;
+};
+
+struct LevelResult
+{
+    int level = 0;
+    bool won = false;
+    int objects = 0;
+    int smashed = 0;
+    int missed = 0;
+    int unbreakableHits = 0;
+    int multiplier = 0;
+    double seconds = 0.0;
+};
+
+// "level <n> <won|lost> objects=<k> smashed=<s> missed=<m> unbreakable_hits=<u> multiplier=<x>
+// time=<game seconds>".
+std::string FormatLevel(const LevelResult& i_Result);
+
+class AutoplayBot
+{
+  public:
+    AutoplayBot(engine::Engine& i_Engine, GameSession& i_Session, const AutoplayOptions& i_Options);
+
+    // One frame: act on what the previous frame showed, run the engine for frameTime, then look.
+    void Step();
+
+    // Every requested level has ended, or one of them got stuck.
+    bool IsDone() const;
+    bool IsStuck() const { return m_Stuck; }
+    const std::vector<LevelResult>& Results() const { return m_Results; }
+    int64_t Frames() const { return m_Frames; }
+    double GameSeconds() const { return m_GameSeconds; }
+    bool IsFingerDown() const { return m_FingerDown; }
+
+  private:
+    struct Box
+    {
+        engine::Vector3 min{0.0f};
+        engine::Vector3 max{0.0f};
+    };
+    // What the bot has already seen of one placed object.
+    struct Seen
+    {
+        engine::Ref<TorvinSDKSlim::ObjectHandler> handler;
+        engine::Ref<engine::BoxCollider> collider;
+        bool destroyed = false;
+        bool passed = false;
+    };
+
+    void Act();
+    void Look();
+    void OpenLevel();
+    void CloseLevel(bool i_Won);
+    void CountObjects();
+    bool WantsFingerDown();
+    bool IsLevelLaidOut() const;
+    void SetFinger(bool i_Down);
+    void Tap();
+    engine::Vector2 TouchPoint() const;
+    static Box WorldBox(const engine::BoxCollider& i_Collider);
+
+    engine::Engine& m_Engine;
+    GameSession& m_Session;
+    AutoplayOptions m_Options;
+
+    std::vector<LevelResult> m_Results;
+    std::vector<Seen> m_Seen;
+    LevelResult m_Current;
+    bool m_LevelOpen = false;
+    int m_LevelFrames = 0;
+    int m_LevelsStarted = 0;
+    bool m_Stuck = false;
+
+    bool m_FingerDown = false;
+    bool m_Tapped = false;
+    int m_LastState = -1;
+    float m_StateTime = 0.0f;
+
+    // The character's forward positions over the last frames, to judge its walking speed.
+    static constexpr int k_SpeedWindow = 6;
+    float m_RecentZ[k_SpeedWindow] = {};
+    int m_RecentCount = 0;
+    int m_RecentNext = 0;
+
+    int64_t m_Frames = 0;
+    double m_GameSeconds = 0.0;
+};
+
+// Plays i_Options.levels levels, printing one line per level as it ends, then
+// "summary levels=<N> won=<W> lost=<L> frames=<F> game_seconds=<G> cpu_seconds=<C>".
+// Returns 0, or 1 when a level got stuck (an "error" line then names it).
+int RunAutoplay(engine::Engine& i_Engine, GameSession& i_Session, const AutoplayOptions& i_Options,
+                std::ostream& o_Out);
+}  // namespace scene
