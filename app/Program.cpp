@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <iostream>
 #include <thread>
 
 #include "platform/audio/Mixer.h"
@@ -23,6 +24,7 @@
 #include "platform/device/Application.h"
 #include "platform/device/UrlOpener.h"
 #include "scene/sample/SampleScene.h"
+#include "scene/bot/Autoplay.h"
 #include "scene/session/GameSession.h"
 
 namespace app
@@ -174,6 +176,10 @@ int Program::Run()
     {
         return 1;
     }
+    if (m_Options.autoplay)
+    {
+        return RunAutoplay();
+    }
     return RunLoop(m_Window != nullptr && !m_Window->IsOffscreen());
 }
 
@@ -204,6 +210,17 @@ bool Program::StartGame()
     m_Renderer->SetUiSource(&m_Session->Ui());
     m_Engine->AddService(*m_Renderer);
     return true;
+}
+
+int Program::RunAutoplay()
+{
+    scene::AutoplayOptions options;
+    // Without a level count a headless bot plays a short session; in a window it plays on.
+    options.levels = m_Options.levels > 0 ? m_Options.levels : (m_Options.headless ? 5 : 1000000);
+    const int result = scene::RunAutoplay(*m_Engine, *m_Session, options, std::cout);
+    std::cout.flush();
+    Shutdown();
+    return result;
 }
 
 int Program::RunLoop(bool i_RealTime)

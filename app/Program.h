@@ -53,6 +53,7 @@ class Program
     bool StartGame();
     int RunLoop(bool i_RealTime);
     int RunBench();
+    int RunAutoplay();
     void Shutdown();
 
     Options m_Options;
