@@ -69,7 +69,8 @@ std::string FormatLevel(const LevelResult& i_Result)
 AutoplayBot::AutoplayBot(engine::Engine& i_Engine, GameSession& i_Session, const AutoplayOptions& i_Options)
     : m_Engine(i_Engine), m_Session(i_Session), m_Options(i_Options)
 {
-    m_Results.reserve(static_cast<std::size_t>(std::max(m_Options.levels, 0)));
+    // Endless runs (benchmarks) grow the list only at level ends.
+    m_Results.reserve(static_cast<std::size_t>(std::clamp(m_Options.levels, 0, 1024)));
     m_Seen.reserve(k_MaxObjects);
 }
 
