@@ -217,10 +217,47 @@ int Program::RunAutoplay()
     scene::AutoplayOptions options;
     // Without a level count a headless bot plays a short session; in a window it plays on.
     options.levels = m_Options.levels > 0 ? m_Options.levels : (m_Options.headless ? 5 : 1000000);
-    const int result = scene::RunAutoplay(*m_Engine, *m_Session, options, std::cout);
+    if (m_Options.frames == 0)
+    {
+        const int result = scene::RunAutoplay(*m_Engine, *m_Session, options, std::cout);
+        std::cout.flush();
+        Shutdown();
+        return result;
+    }
+    // A bounded run: the bot plays for the given frames, then the last one can be captured.
+    scene::AutoplayBot bot(*m_Engine, *m_Session, options);
+    for (int frame = 1; frame <= m_Options.frames && !bot.IsDone() && !m_Engine->QuitRequested(); ++frame)
+    {
+        if (frame == m_Options.frames && !m_Options.screenshot.empty())
+        {
+            m_Renderer->CaptureNextFrame();
+        }
+        bot.Step();
+    }
+    for (const scene::LevelResult& level : bot.Results())
+    {
+        std::cout << scene::FormatLevel(level) << '\n';
+    }
     std::cout.flush();
+    const int result = m_Options.screenshot.empty() ? 0 : WriteScreenshot();
     Shutdown();
     return result;
+}
+
+int Program::WriteScreenshot()
+{
+    engine::CpuImage image;
+    if (!m_Renderer->TakeCapture(image))
+    {
+        std::fprintf(stderr, "game: no frame was rendered for %s\n", m_Options.screenshot.c_str());
+        return 1;
+    }
+    if (!engine::WritePng(image, m_Options.screenshot))
+    {
+        std::fprintf(stderr, "game: cannot write %s\n", m_Options.screenshot.c_str());
+        return 1;
+    }
+    return 0;
 }
 
 int Program::RunLoop(bool i_RealTime)
@@ -253,21 +290,7 @@ int Program::RunLoop(bool i_RealTime)
         }
     }
 
-    int result = 0;
-    if (!m_Options.screenshot.empty())
-    {
-        engine::CpuImage image;
-        if (!m_Renderer->TakeCapture(image))
-        {
-            std::fprintf(stderr, "game: no frame was rendered for %s\n", m_Options.screenshot.c_str());
-            result = 1;
-        }
-        else if (!engine::WritePng(image, m_Options.screenshot))
-        {
-            std::fprintf(stderr, "game: cannot write %s\n", m_Options.screenshot.c_str());
-            result = 1;
-        }
-    }
+    const int result = m_Options.screenshot.empty() ? 0 : WriteScreenshot();
     Shutdown();
     return result;
 }

@@ -54,6 +54,7 @@ class Program
     int RunLoop(bool i_RealTime);
     int RunBench();
     int RunAutoplay();
+    int WriteScreenshot();
     void Shutdown();
 
     Options m_Options;
