@@ -102,6 +102,12 @@ const std::vector<Flag>& Flags()
              }
              return error;
          }},
+        {"--report-startup", false,
+         [](Options& o, std::string_view)
+         {
+             o.reportStartup = true;
+             return std::string();
+         }},
         {"--help", false,
          [](Options& o, std::string_view)
          {
@@ -190,6 +196,7 @@ std::string Usage()
            "  --sample            show the engine's sample scene instead of the game\n"
            "  --autoplay          a bot plays\n"
            "  --levels N          levels the bot plays before exiting\n"
-           "  --seed S            seed of the engine's random source\n";
+           "  --seed S            seed of the engine's random source\n"
+           "  --report-startup    print the time from process start to the first rendered frame\n";
 }
 }  // namespace app

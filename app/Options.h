@@ -25,6 +25,7 @@ struct Options
     bool autoplay = false;
     int levels = 0;  // levels the autoplay bot plays; 0: no limit
     std::optional<uint64_t> seed;
+    bool reportStartup = false;  // print the time from process start to the first rendered frame
     bool help = false;
 };
 

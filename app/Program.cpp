@@ -20,6 +20,8 @@
 #include "platform/render/SdlPlatform.h"
 #include "platform/render/Window.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/SpriteAtlas.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/device/Application.h"
 #include "platform/device/UrlOpener.h"
@@ -49,7 +51,8 @@ double WallSeconds()
 }
 }  // namespace
 
-Program::Program(Options i_Options) : m_Options(std::move(i_Options))
+Program::Program(Options i_Options, std::chrono::steady_clock::time_point i_Started)
+    : m_Options(std::move(i_Options)), m_Started(i_Started)
 {
     if (!m_Options.screenshot.empty() && m_Options.frames == 0)
     {
@@ -139,8 +142,18 @@ int Program::Run()
         std::fputs(Usage().c_str(), stdout);
         return 0;
     }
+    // The sprite and glyph atlases are pure CPU work: rasterise them while the window and its GL
+    // context come up, so the first frame waits for neither.
+    std::thread atlases(
+        []
+        {
+            engine::SpriteAtlas::Default();
+            engine::Font::Default();
+        });
     const eDisplay display = ChooseDisplay();
-    if (!OpenDisplay(display))
+    const bool opened = OpenDisplay(display);
+    atlases.join();
+    if (!opened)
     {
         return 1;
     }
@@ -233,6 +246,10 @@ int Program::RunAutoplay()
             m_Renderer->CaptureNextFrame();
         }
         bot.Step();
+        if (frame == 1)
+        {
+            ReportStartup();
+        }
     }
     for (const scene::LevelResult& level : bot.Results())
     {
@@ -242,6 +259,20 @@ int Program::RunAutoplay()
     const int result = m_Options.screenshot.empty() ? 0 : WriteScreenshot();
     Shutdown();
     return result;
+}
+
+void Program::ReportStartup()
+{
+    if (!m_Options.reportStartup)
+    {
+        return;
+    }
+    m_Renderer->Finish();  // the first frame's pixels are done
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_Started).count();
+    std::printf("startup: first frame rendered %.1f ms after the process started (%s)\n", ms,
+                m_Renderer->Description().c_str());
+    std::fflush(stdout);
 }
 
 int Program::WriteScreenshot()
@@ -278,6 +309,10 @@ int Program::RunLoop(bool i_RealTime)
             i_RealTime ? std::chrono::duration<float>(start - last).count() : 1.0f / static_cast<float>(fps);
         last = start;
         engine.Frame(delta);
+        if (frame == 1)
+        {
+            ReportStartup();
+        }
         if (lastFrame)
         {
             break;

@@ -4,6 +4,7 @@
 // scene and runs the loop. Windowed, the loop measures real time and caps the frame rate at
 // Time::TargetFrameRate(); headless it advances by a fixed 1 / target frame rate, so a headless
 // run repeats exactly.
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -31,7 +32,8 @@ namespace app
 class Program
 {
   public:
-    explicit Program(Options i_Options);
+    // i_Started: when the process started, for the start-up report.
+    explicit Program(Options i_Options, std::chrono::steady_clock::time_point i_Started = {});
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
@@ -57,7 +59,10 @@ class Program
     int WriteScreenshot();
     void Shutdown();
 
+    void ReportStartup();
+
     Options m_Options;
+    std::chrono::steady_clock::time_point m_Started;
     std::unique_ptr<engine::Engine> m_Engine;
     std::unique_ptr<engine::Window> m_Window;
     std::unique_ptr<engine::Renderer> m_Renderer;
