@@ -42,7 +42,7 @@ using namespace TorvinSDKSlim;
 
 inline constexpr float k_Dt = 1.0f / 60.0f;
 
-struct BeltObjectSpec
+struct BeltObjectRecipe
 {
     std::string name = "Apple";
     eObjectType type = eObjectType::Breakable;
@@ -54,22 +54,22 @@ struct BeltObjectSpec
 
 // A belt object: ObjectHandler with a trigger, "MainObject" with its renderer, an inactive
 // "SmashFx", and for models with pieces a "Main" of two piece bodies.
-inline engine::Template BeltObjectTemplate(const BeltObjectSpec& i_Spec)
+inline engine::Template BeltObjectTemplate(const BeltObjectRecipe& i_Recipe)
 {
     return engine::Template(
-        i_Spec.name,
-        [i_Spec](engine::SceneObject& i_Root)
+        i_Recipe.name,
+        [i_Recipe](engine::SceneObject& i_Root)
         {
             engine::Engine& engine = i_Root.GetEngine();
             ObjectHandler& handler = i_Root.AddComponent<ObjectHandler>();
-            handler.ObjectType = i_Spec.type;
-            handler.BreakableObjectType = i_Spec.breakable;
-            handler.UnBreakableObjectTypes = i_Spec.unbreakable;
-            handler.HasObjectPieces = i_Spec.hasPieces;
-            handler.DespawnAtHit = i_Spec.despawnAtHit;
+            handler.ObjectType = i_Recipe.type;
+            handler.BreakableObjectType = i_Recipe.breakable;
+            handler.UnBreakableObjectTypes = i_Recipe.unbreakable;
+            handler.HasObjectPieces = i_Recipe.hasPieces;
+            handler.DespawnAtHit = i_Recipe.despawnAtHit;
             i_Root.AddComponent<engine::BoxCollider>(engine::Vector3(1.0f), engine::Vector3(0.0f), true);
             engine::SceneObject& main = engine.CreateObject("MainObject", &i_Root.GetTransform());
-            if (i_Spec.hasPieces)
+            if (i_Recipe.hasPieces)
             {
                 main.AddComponent<engine::MeshRenderer>();
                 i_Root.AddComponent<DestructiveObject>();
@@ -159,9 +159,9 @@ class GameplayWorld : public ::testing::Test
 // Breakable and unbreakable pools with UseList, belt segments, explosions and splats.
 struct PoolSetup
 {
-    std::vector<BeltObjectSpec> breakables{{"Apple", eObjectType::Breakable, eBreakableObjectTypes::Apple},
+    std::vector<BeltObjectRecipe> breakables{{"Apple", eObjectType::Breakable, eBreakableObjectTypes::Apple},
                                            {"Phone", eObjectType::Breakable, eBreakableObjectTypes::Phone}};
-    std::vector<BeltObjectSpec> unbreakables{
+    std::vector<BeltObjectRecipe> unbreakables{
         {"Knife", eObjectType::UnBreakable, eBreakableObjectTypes::Apple, eUnBreakableObjectTypes::Knife}};
     int passes = 4;
 };
@@ -174,16 +174,16 @@ inline PoolManager& AddPools(engine::SceneObject& i_Parent, const PoolSetup& i_S
     PoolConfig breakable;
     breakable.UseList = true;
     breakable.InitialQuantity = i_Setup.passes;
-    for (const BeltObjectSpec& spec : i_Setup.breakables)
+    for (const BeltObjectRecipe& recipe : i_Setup.breakables)
     {
-        breakable.TemplateList.push_back(BeltObjectTemplate(spec));
+        breakable.TemplateList.push_back(BeltObjectTemplate(recipe));
     }
     PoolConfig unbreakable;
     unbreakable.UseList = true;
     unbreakable.InitialQuantity = i_Setup.passes;
-    for (const BeltObjectSpec& spec : i_Setup.unbreakables)
+    for (const BeltObjectRecipe& recipe : i_Setup.unbreakables)
     {
-        unbreakable.TemplateList.push_back(BeltObjectTemplate(spec));
+        unbreakable.TemplateList.push_back(BeltObjectTemplate(recipe));
     }
     PoolConfig segment;
     segment.Template = NamedTemplate("Segment");

@@ -18,9 +18,9 @@ namespace
 using namespace TorvinSDKSlim;
 using namespace TorvinSDKSlim::art;
 
-std::vector<ModelSpec> AllModels()
+std::vector<ModelRecipe> AllModels()
 {
-    std::vector<ModelSpec> models;
+    std::vector<ModelRecipe> models;
     for (int i = 0; i < k_BreakableKindCount; ++i)
     {
         models.push_back(BreakableModel(static_cast<eBreakableObjectTypes>(i)));
@@ -40,13 +40,13 @@ std::tuple<int, int, int> Key(const engine::Color& i_Color)
 
 TEST(ObjectModels, EveryKindFitsOnTheBeltAndStandsOnIt)
 {
-    for (const ModelSpec& model : AllModels())
+    for (const ModelRecipe& model : AllModels())
     {
         SCOPED_TRACE(model.name);
         ASSERT_GE(model.parts.size(), 3u) << "a recognisable model has several parts";
         ASSERT_GE(model.body, 0);
         ASSERT_LT(model.body, int(model.parts.size()));
-        for (const PartSpec& part : model.parts)
+        for (const PartRecipe& part : model.parts)
         {
             EXPECT_NE(part.mesh, nullptr) << part.name;
             EXPECT_GT(std::min({part.scale.x, part.scale.y, part.scale.z}), 0.0f) << part.name;
@@ -65,10 +65,10 @@ TEST(ObjectModels, EveryKindHasItsOwnNameAndColours)
 {
     std::set<std::string> names;
     std::set<std::set<std::tuple<int, int, int>>> palettes;
-    for (const ModelSpec& model : AllModels())
+    for (const ModelRecipe& model : AllModels())
     {
         std::set<std::tuple<int, int, int>> palette;
-        for (const PartSpec& part : model.parts)
+        for (const PartRecipe& part : model.parts)
         {
             palette.insert(Key(part.color));
         }
@@ -80,7 +80,7 @@ TEST(ObjectModels, EveryKindHasItsOwnNameAndColours)
 
 TEST(ObjectModels, PiecesStayInsideTheModelAndWearItsColours)
 {
-    for (const ModelSpec& model : AllModels())
+    for (const ModelRecipe& model : AllModels())
     {
         if (model.look != eSmashLook::Pieces)
         {
@@ -88,7 +88,7 @@ TEST(ObjectModels, PiecesStayInsideTheModelAndWearItsColours)
         }
         SCOPED_TRACE(model.name);
         std::set<std::tuple<int, int, int>> colours;
-        for (const PartSpec& part : model.parts)
+        for (const PartRecipe& part : model.parts)
         {
             colours.insert(Key(part.color));
             if (part.shatter)
@@ -97,16 +97,16 @@ TEST(ObjectModels, PiecesStayInsideTheModelAndWearItsColours)
             }
         }
         const ModelBounds whole = BoundsOf(model);
-        const std::vector<PieceSpec> pieces = PiecesOf(model);
+        const std::vector<PieceRecipe> pieces = PiecesOf(model);
         EXPECT_GE(pieces.size(), 3u) << "bursts into several pieces";
-        for (const PieceSpec& piece : pieces)
+        for (const PieceRecipe& piece : pieces)
         {
             ASSERT_FALSE(piece.parts.empty());
             EXPECT_GE(piece.bounds.min.y, whole.min.y - 0.05f);
             EXPECT_LE(piece.bounds.max.y, whole.max.y + 0.05f);
             EXPECT_LE(glm::length(piece.bounds.Center() - whole.Center()), glm::length(whole.Size()))
                 << "a piece starts where the object stands";
-            for (const PartSpec& part : piece.parts)
+            for (const PartRecipe& part : piece.parts)
             {
                 EXPECT_TRUE(colours.count(Key(part.color)) == 1)
                     << part.name << " has a colour foreign to the model";
@@ -139,7 +139,7 @@ TEST(ObjectModels, SquashedPartsFollowTheBodyDownAndBack)
 {
     engine::Engine engine;
     engine::SceneObject& root = engine.CreateObject("Root");
-    const ModelSpec model = BreakableModel(eBreakableObjectTypes::CupCake);
+    const ModelRecipe model = BreakableModel(eBreakableObjectTypes::CupCake);
     ASSERT_EQ(model.look, eSmashLook::Squash);
     engine::SceneObject& bodyObject = BuildModel(model, root.GetTransform());
     auto* body = bodyObject.GetComponent<engine::SkinnedMeshRenderer>();

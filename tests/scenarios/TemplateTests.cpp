@@ -22,7 +22,7 @@ using namespace TorvinSDKSlim::art;
 struct Kind
 {
     engine::Template templ;
-    ModelSpec model;
+    ModelRecipe model;
     bool unbreakable;
 };
 

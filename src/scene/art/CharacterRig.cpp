@@ -8,7 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/MeshFactory.h"
-#include "scene/art/ModelSpec.h"
+#include "scene/art/ModelRecipe.h"
 
 namespace TorvinSDKSlim::art
 {
@@ -249,7 +249,7 @@ void Part(engine::Transform& i_Bone, const char* i_Name, std::shared_ptr<const e
           const Vector3& i_Position, const Vector3& i_Scale, const Color& i_Color,
           const Vector3& i_Euler = Vector3(0.0f))
 {
-    PartSpec part;
+    PartRecipe part;
     part.name = i_Name;
     part.mesh = std::move(i_Mesh);
     part.position = i_Position;

@@ -76,7 +76,7 @@ class Builder
     Builder& Add(std::string i_Name, MeshPtr i_Mesh, Vector3 i_Position, Vector3 i_Scale, Color i_Color,
                  Vector3 i_Euler = Vector3(0.0f))
     {
-        PartSpec part;
+        PartRecipe part;
         part.name = std::move(i_Name);
         part.mesh = std::move(i_Mesh);
         part.position = i_Position;
@@ -102,16 +102,16 @@ class Builder
         m_Model.parts.back().unlit = true;
         return *this;
     }
-    ModelSpec Done() { return std::move(m_Model); }
+    ModelRecipe Done() { return std::move(m_Model); }
 
   private:
-    ModelSpec m_Model;
+    ModelRecipe m_Model;
 };
 
 constexpr eSmashLook k_Pieces = eSmashLook::Pieces;
 constexpr eSmashLook k_Squash = eSmashLook::Squash;
 
-ModelSpec Apple()
+ModelRecipe Apple()
 {
     const Color red = Rgb(0.86f, 0.1f, 0.12f);
     return Builder("Apple", k_Pieces, red)
@@ -122,7 +122,7 @@ ModelSpec Apple()
         .Done();
 }
 
-ModelSpec Phone()
+ModelRecipe Phone()
 {
     const Color shell = Rgb(0.2f, 0.2f, 0.24f);
     return Builder("Phone", k_Pieces, shell)
@@ -136,7 +136,7 @@ ModelSpec Phone()
         .Done();
 }
 
-ModelSpec Lime()
+ModelRecipe Lime()
 {
     const Color green = Rgb(0.45f, 0.8f, 0.15f);
     return Builder("Lime", k_Pieces, green)
@@ -148,7 +148,7 @@ ModelSpec Lime()
         .Done();
 }
 
-ModelSpec Plate()
+ModelRecipe Plate()
 {
     const Color china = Rgb(0.95f, 0.96f, 1.0f);
     const Color blue = Rgb(0.25f, 0.45f, 0.85f);
@@ -162,7 +162,7 @@ ModelSpec Plate()
         .Done();
 }
 
-ModelSpec Chocolate()
+ModelRecipe Chocolate()
 {
     const Color milk = Rgb(0.42f, 0.24f, 0.12f);
     const Color dark = Rgb(0.3f, 0.16f, 0.08f);
@@ -184,7 +184,7 @@ ModelSpec Chocolate()
     return b.Done();
 }
 
-ModelSpec Watermelon()
+ModelRecipe Watermelon()
 {
     const Color rind = Rgb(0.1f, 0.38f, 0.12f);
     const Color stripe = Rgb(0.5f, 0.78f, 0.32f);
@@ -199,7 +199,7 @@ ModelSpec Watermelon()
     return b.Done();
 }
 
-ModelSpec Mug()
+ModelRecipe Mug()
 {
     const Color glaze = Rgb(0.3f, 0.6f, 0.9f);
     return Builder("Mug1", k_Pieces, glaze)
@@ -211,7 +211,7 @@ ModelSpec Mug()
         .Done();
 }
 
-ModelSpec Tomato()
+ModelRecipe Tomato()
 {
     const Color red = Rgb(0.92f, 0.18f, 0.1f);
     Builder b("Tomato", k_Squash, red);
@@ -227,7 +227,7 @@ ModelSpec Tomato()
     return b.Done();
 }
 
-ModelSpec Bowl()
+ModelRecipe Bowl()
 {
     const Color glaze = Rgb(0.95f, 0.55f, 0.2f);
     return Builder("Bowl", k_Pieces, Rgb(0.95f, 0.9f, 0.7f))
@@ -239,7 +239,7 @@ ModelSpec Bowl()
         .Done();
 }
 
-ModelSpec ToyCar()
+ModelRecipe ToyCar()
 {
     const Color paint = Rgb(0.9f, 0.15f, 0.15f);
     Builder b("ToyCar", k_Pieces, paint);
@@ -259,7 +259,7 @@ ModelSpec ToyCar()
     return b.Done();
 }
 
-ModelSpec CupCake()
+ModelRecipe CupCake()
 {
     const Color frosting = Rgb(1.0f, 0.6f, 0.78f);
     const Color paper = Rgb(0.35f, 0.65f, 0.9f);
@@ -273,7 +273,7 @@ ModelSpec CupCake()
         .Done();
 }
 
-ModelSpec Can()
+ModelRecipe Can()
 {
     const Color paint = Rgb(0.2f, 0.35f, 0.9f);
     return Builder("Can", k_Pieces, Rgb(0.6f, 0.35f, 0.15f))
@@ -286,7 +286,7 @@ ModelSpec Can()
         .Done();
 }
 
-ModelSpec IceCream()
+ModelRecipe IceCream()
 {
     const Color wafer = Rgb(0.85f, 0.62f, 0.32f);
     const Color strawberry = Rgb(1.0f, 0.65f, 0.75f);
@@ -300,7 +300,7 @@ ModelSpec IceCream()
         .Done();
 }
 
-ModelSpec Coffee()
+ModelRecipe Coffee()
 {
     const Color sleeve = Rgb(0.6f, 0.4f, 0.2f);
     return Builder("Coffee", k_Squash, Rgb(0.4f, 0.22f, 0.1f))
@@ -312,7 +312,7 @@ ModelSpec Coffee()
         .Done();
 }
 
-ModelSpec Cheese()
+ModelRecipe Cheese()
 {
     const Color yellow = Rgb(1.0f, 0.82f, 0.25f);
     const Color hole = Rgb(0.85f, 0.62f, 0.12f);
@@ -326,7 +326,7 @@ ModelSpec Cheese()
         .Done();
 }
 
-ModelSpec Cake()
+ModelRecipe Cake()
 {
     const Color sponge = Rgb(0.95f, 0.8f, 0.55f);
     const Color cream = Rgb(1.0f, 0.97f, 0.92f);
@@ -347,7 +347,7 @@ ModelSpec Cake()
     return b.Done();
 }
 
-ModelSpec Mango()
+ModelRecipe Mango()
 {
     const Color skin = Rgb(1.0f, 0.7f, 0.15f);
     return Builder("Mango", k_Squash, Rgb(1.0f, 0.65f, 0.1f))
@@ -358,7 +358,7 @@ ModelSpec Mango()
         .Done();
 }
 
-ModelSpec Egg()
+ModelRecipe Egg()
 {
     const Color shell = Rgb(0.98f, 0.95f, 0.88f);
     return Builder("Egg", k_Pieces, Rgb(1.0f, 0.85f, 0.2f))
@@ -369,7 +369,7 @@ ModelSpec Egg()
         .Done();
 }
 
-ModelSpec Penguin()
+ModelRecipe Penguin()
 {
     return Builder("Penguin", k_Pieces, k_Black)
         .Add("Body", Sphere(), {0.0f, 0.34f, 0.0f}, {0.52f, 0.66f, 0.46f}, k_Black)
@@ -387,7 +387,7 @@ ModelSpec Penguin()
         .Done();
 }
 
-ModelSpec Duck()
+ModelRecipe Duck()
 {
     const Color yellow = Rgb(1.0f, 0.86f, 0.1f);
     return Builder("Duck", k_Pieces, yellow)
@@ -403,7 +403,7 @@ ModelSpec Duck()
 }
 
 // Unbreakable kinds: steel, black and hot colours, points and blades toward the character.
-ModelSpec Shuriken()
+ModelRecipe Shuriken()
 {
     Builder b("Shuriken", k_Pieces, k_Steel);
     // Upright in the xy plane, facing the character: eight points from blades around the hub.
@@ -422,7 +422,7 @@ ModelSpec Shuriken()
     return b.Done();
 }
 
-ModelSpec Bomb()
+ModelRecipe Bomb()
 {
     return Builder("Bomb", k_Pieces, Rgb(1.0f, 0.5f, 0.1f))
         .Add("Body", Sphere(), {0.0f, 0.31f, 0.0f}, {0.62f, 0.62f, 0.62f}, k_Black)
@@ -436,7 +436,7 @@ ModelSpec Bomb()
         .Done();
 }
 
-ModelSpec Cactus()
+ModelRecipe Cactus()
 {
     const Color green = Rgb(0.2f, 0.6f, 0.3f);
     const Color pot = Rgb(0.75f, 0.38f, 0.2f);
@@ -452,7 +452,7 @@ ModelSpec Cactus()
         .Done();
 }
 
-ModelSpec Syringe()
+ModelRecipe Syringe()
 {
     const Color barrel = Rgb(0.8f, 0.9f, 1.0f);
     return Builder("Syringe", k_Pieces, Rgb(0.3f, 0.9f, 0.4f))
@@ -467,7 +467,7 @@ ModelSpec Syringe()
         .Done();
 }
 
-ModelSpec Knife()
+ModelRecipe Knife()
 {
     const Color wood = Rgb(0.55f, 0.33f, 0.15f);
     return Builder("Knife", k_Pieces, k_Steel)
@@ -483,7 +483,7 @@ ModelSpec Knife()
         .Done();
 }
 
-ModelSpec PushPin()
+ModelRecipe PushPin()
 {
     const Color plastic = Rgb(0.95f, 0.2f, 0.25f);
     return Builder("PushPin", k_Pieces, plastic)
@@ -495,7 +495,7 @@ ModelSpec PushPin()
         .Done();
 }
 
-ModelSpec Spike()
+ModelRecipe Spike()
 {
     Builder b("Spike", k_Pieces, k_Steel);
     b.Add("Base", Box(), {0.0f, 0.05f, 0.0f}, {0.8f, 0.1f, 0.8f}, k_DarkSteel);
@@ -508,7 +508,7 @@ ModelSpec Spike()
     return b.Done();
 }
 
-ModelSpec Stove()
+ModelRecipe Stove()
 {
     const Color enamel = Rgb(0.92f, 0.92f, 0.95f);
     const Color hot = Rgb(1.0f, 0.3f, 0.05f);
@@ -537,7 +537,7 @@ ModelSpec Stove()
 }
 }  // namespace
 
-ModelSpec BreakableModel(eBreakableObjectTypes i_Type)
+ModelRecipe BreakableModel(eBreakableObjectTypes i_Type)
 {
     using T = eBreakableObjectTypes;
     switch (i_Type)
@@ -586,7 +586,7 @@ ModelSpec BreakableModel(eBreakableObjectTypes i_Type)
     return Apple();
 }
 
-ModelSpec UnBreakableModel(eUnBreakableObjectTypes i_Type)
+ModelRecipe UnBreakableModel(eUnBreakableObjectTypes i_Type)
 {
     using T = eUnBreakableObjectTypes;
     switch (i_Type)

@@ -24,7 +24,7 @@ namespace
 {
 using engine::Vector3;
 
-void BuildBeltObject(engine::SceneObject& i_Root, const ModelSpec& i_Model, ObjectHandler& io_Handler)
+void BuildBeltObject(engine::SceneObject& i_Root, const ModelRecipe& i_Model, ObjectHandler& io_Handler)
 {
     i_Root.SetLayer(Layers::k_BeltObject);
     const ModelBounds bounds = BoundsOf(i_Model);
@@ -97,7 +97,7 @@ void ConfigureLayers(engine::PhysicsWorld& io_World)
 
 engine::Template BreakableTemplate(eBreakableObjectTypes i_Type)
 {
-    const ModelSpec model = BreakableModel(i_Type);
+    const ModelRecipe model = BreakableModel(i_Type);
     return engine::Template(model.name,
                             [model, i_Type](engine::SceneObject& i_Root)
                             {
@@ -110,7 +110,7 @@ engine::Template BreakableTemplate(eBreakableObjectTypes i_Type)
 
 engine::Template UnBreakableTemplate(eUnBreakableObjectTypes i_Type)
 {
-    const ModelSpec model = UnBreakableModel(i_Type);
+    const ModelRecipe model = UnBreakableModel(i_Type);
     return engine::Template(model.name,
                             [model, i_Type](engine::SceneObject& i_Root)
                             {
@@ -129,14 +129,14 @@ engine::Template TreadmillSegmentTemplate()
                             [](engine::SceneObject& i_Root)
                             {
                                 i_Root.SetLayer(Layers::k_Belt);
-                                PartSpec slab;
+                                PartRecipe slab;
                                 slab.name = "Slab";
                                 slab.mesh = engine::MeshFactory::Box();
                                 slab.position = {0.0f, -0.1f, 0.5f};
                                 slab.scale = {1.4f, 0.2f, 0.98f};
                                 slab.color = {0.22f, 0.23f, 0.27f, 1.0f};
                                 AddPart(i_Root.GetTransform(), slab);
-                                PartSpec ridge = slab;
+                                PartRecipe ridge = slab;
                                 ridge.name = "Ridge";
                                 ridge.position = {0.0f, 0.005f, 0.5f};
                                 ridge.scale = {1.3f, 0.01f, 0.12f};
@@ -144,7 +144,7 @@ engine::Template TreadmillSegmentTemplate()
                                 AddPart(i_Root.GetTransform(), ridge);
                                 for (const float side : {-1.0f, 1.0f})
                                 {
-                                    PartSpec rail = slab;
+                                    PartRecipe rail = slab;
                                     rail.name = side < 0.0f ? "Rail L" : "Rail R";
                                     rail.position = {0.75f * side, -0.05f, 0.5f};
                                     rail.scale = {0.1f, 0.2f, 1.0f};

@@ -28,7 +28,7 @@
 #include "platform/ui/Text.h"
 #include "scene/art/CharacterRig.h"
 #include "scene/art/Effects.h"
-#include "scene/art/ModelSpec.h"
+#include "scene/art/ModelRecipe.h"
 #include "scene/art/ObjectModels.h"
 #include "scene/art/ObjectTemplates.h"
 
@@ -144,7 +144,7 @@ engine::SceneObject& BuildCharacter()
     engine::SceneObject& hit =
         art::AddEffect(character.GetTransform(), "Hit", {0.0f, 0.8f, 0.55f}, art::StrikeBurst());
     hit.GetTransform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
-    art::PartSpec ring;
+    art::PartRecipe ring;
     ring.name = "Shock Ring";
     ring.mesh = engine::MeshFactory::Torus(0.08f);
     ring.scale = {0.8f, 0.8f, 0.8f};

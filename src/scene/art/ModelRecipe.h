@@ -20,7 +20,7 @@ class MeshRenderer;
 
 namespace TorvinSDKSlim::art
 {
-struct PartSpec
+struct PartRecipe
 {
     std::string name;
     std::shared_ptr<const engine::Mesh> mesh;
@@ -42,13 +42,13 @@ enum class eSmashLook
     Squash,  // the body is squashed by its blend shape and the rest follows it
 };
 
-struct ModelSpec
+struct ModelRecipe
 {
     std::string name;
     eSmashLook look = eSmashLook::Pieces;
     // Index of the body part: the renderer that shows the object's state (tint, squash).
     int body = 0;
-    std::vector<PartSpec> parts;
+    std::vector<PartRecipe> parts;
     // Colour of the juice or crumbs of the smash effect.
     engine::Color juice{1.0f};
 };
@@ -62,30 +62,30 @@ struct ModelBounds
 };
 
 // Box around every part (each part taken as its rotated, scaled unit cube).
-ModelBounds BoundsOf(const ModelSpec& i_Model);
-ModelBounds BoundsOf(const PartSpec& i_Part);
+ModelBounds BoundsOf(const ModelRecipe& i_Model);
+ModelBounds BoundsOf(const PartRecipe& i_Part);
 
 // One piece of a model in pieces: the parts it carries, in model space (a piece rests at the
 // model's origin, so gathering the pieces back is putting each at local zero), and the box they
 // fill, which is where the piece's collider goes.
-struct PieceSpec
+struct PieceRecipe
 {
-    std::vector<PartSpec> parts;
+    std::vector<PartRecipe> parts;
     ModelBounds bounds;
 };
-std::vector<PieceSpec> PiecesOf(const ModelSpec& i_Model);
+std::vector<PieceRecipe> PiecesOf(const ModelRecipe& i_Model);
 
 // Builds the intact model under i_Parent: one child per part, named after it. Returns the body
 // part's object. With eSmashLook::Squash the body carries a SkinnedMeshRenderer and every other
 // part follows its squash.
-engine::SceneObject& BuildModel(const ModelSpec& i_Model, engine::Transform& i_Parent);
+engine::SceneObject& BuildModel(const ModelRecipe& i_Model, engine::Transform& i_Parent);
 // Builds one child per piece under i_Parent ("Piece 0", "Piece 1", ...) at local zero, each
 // holding its parts' renderers; o_Bounds (when given) receives each piece's box. The caller gives
 // the pieces their bodies and colliders.
-std::vector<engine::SceneObject*> BuildPieces(const ModelSpec& i_Model, engine::Transform& i_Parent,
+std::vector<engine::SceneObject*> BuildPieces(const ModelRecipe& i_Model, engine::Transform& i_Parent,
                                               std::vector<ModelBounds>* o_Bounds = nullptr);
 
 // One coloured primitive as a child object; its colour is the renderer's tint, the material
 // colour stays white.
-engine::SceneObject& AddPart(engine::Transform& i_Parent, const PartSpec& i_Part);
+engine::SceneObject& AddPart(engine::Transform& i_Parent, const PartRecipe& i_Part);
 }  // namespace TorvinSDKSlim::art

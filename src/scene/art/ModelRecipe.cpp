@@ -1,4 +1,4 @@
-#include "scene/art/ModelSpec.h"
+#include "scene/art/ModelRecipe.h"
 
 #include <algorithm>
 #include <array>
@@ -16,7 +16,7 @@ namespace
 using engine::Vector3;
 
 // The four chunks of a shattered part: halves along the part's two longest axes.
-std::array<PartSpec, 4> Shatter(const PartSpec& i_Part)
+std::array<PartRecipe, 4> Shatter(const PartRecipe& i_Part)
 {
     std::array<int, 3> axes{0, 1, 2};
     std::sort(axes.begin(), axes.end(), [&](int a, int b) { return i_Part.scale[a] > i_Part.scale[b]; });
@@ -24,10 +24,10 @@ std::array<PartSpec, 4> Shatter(const PartSpec& i_Part)
     const int v = axes[1];
     const engine::Quaternion rotation = engine::EulerDegrees(i_Part.euler);
 
-    std::array<PartSpec, 4> chunks;
+    std::array<PartRecipe, 4> chunks;
     for (int i = 0; i < 4; ++i)
     {
-        PartSpec chunk = i_Part;
+        PartRecipe chunk = i_Part;
         chunk.name = i_Part.name + " Chunk " + std::to_string(i);
         chunk.shatter = false;
         chunk.group = -1;
@@ -46,7 +46,7 @@ std::array<PartSpec, 4> Shatter(const PartSpec& i_Part)
 }
 }  // namespace
 
-ModelBounds BoundsOf(const PartSpec& i_Part)
+ModelBounds BoundsOf(const PartRecipe& i_Part)
 {
     const engine::Bounds local =
         i_Part.mesh ? i_Part.mesh->GetBounds() : engine::Bounds{Vector3(-0.5f), Vector3(0.5f)};
@@ -63,14 +63,14 @@ ModelBounds BoundsOf(const PartSpec& i_Part)
     return bounds;
 }
 
-ModelBounds BoundsOf(const ModelSpec& i_Model)
+ModelBounds BoundsOf(const ModelRecipe& i_Model)
 {
     if (i_Model.parts.empty())
     {
         return {};
     }
     ModelBounds bounds{Vector3(1e9f), Vector3(-1e9f)};
-    for (const PartSpec& part : i_Model.parts)
+    for (const PartRecipe& part : i_Model.parts)
     {
         const ModelBounds b = BoundsOf(part);
         bounds.min = glm::min(bounds.min, b.min);
@@ -79,19 +79,19 @@ ModelBounds BoundsOf(const ModelSpec& i_Model)
     return bounds;
 }
 
-std::vector<PieceSpec> PiecesOf(const ModelSpec& i_Model)
+std::vector<PieceRecipe> PiecesOf(const ModelRecipe& i_Model)
 {
-    std::vector<PieceSpec> pieces;
+    std::vector<PieceRecipe> pieces;
     std::vector<std::pair<int, std::size_t>> groupToPiece;
-    auto addToPiece = [&](PieceSpec& io_Piece, const PartSpec& i_Part) { io_Piece.parts.push_back(i_Part); };
+    auto addToPiece = [&](PieceRecipe& io_Piece, const PartRecipe& i_Part) { io_Piece.parts.push_back(i_Part); };
 
-    for (const PartSpec& part : i_Model.parts)
+    for (const PartRecipe& part : i_Model.parts)
     {
         if (part.shatter)
         {
-            for (const PartSpec& chunk : Shatter(part))
+            for (const PartRecipe& chunk : Shatter(part))
             {
-                PieceSpec piece;
+                PieceRecipe piece;
                 addToPiece(piece, chunk);
                 pieces.push_back(std::move(piece));
             }
@@ -99,7 +99,7 @@ std::vector<PieceSpec> PiecesOf(const ModelSpec& i_Model)
         }
         if (part.group < 0)
         {
-            PieceSpec piece;
+            PieceRecipe piece;
             addToPiece(piece, part);
             pieces.push_back(std::move(piece));
             continue;
@@ -118,10 +118,10 @@ std::vector<PieceSpec> PiecesOf(const ModelSpec& i_Model)
         }
     }
 
-    for (PieceSpec& piece : pieces)
+    for (PieceRecipe& piece : pieces)
     {
         piece.bounds = {Vector3(1e9f), Vector3(-1e9f)};
-        for (const PartSpec& part : piece.parts)
+        for (const PartRecipe& part : piece.parts)
         {
             const ModelBounds b = BoundsOf(part);
             piece.bounds.min = glm::min(piece.bounds.min, b.min);
@@ -131,7 +131,7 @@ std::vector<PieceSpec> PiecesOf(const ModelSpec& i_Model)
     return pieces;
 }
 
-engine::SceneObject& AddPart(engine::Transform& i_Parent, const PartSpec& i_Part)
+engine::SceneObject& AddPart(engine::Transform& i_Parent, const PartRecipe& i_Part)
 {
     engine::SceneObject& object = engine::Engine::Current().CreateObject(i_Part.name, &i_Parent);
     engine::Transform& transform = object.GetTransform();
@@ -149,7 +149,7 @@ engine::SceneObject& AddPart(engine::Transform& i_Parent, const PartSpec& i_Part
     return object;
 }
 
-engine::SceneObject& BuildModel(const ModelSpec& i_Model, engine::Transform& i_Parent)
+engine::SceneObject& BuildModel(const ModelRecipe& i_Model, engine::Transform& i_Parent)
 {
     engine::SceneObject* bodyObject = nullptr;
     engine::SkinnedMeshRenderer* body = nullptr;
@@ -157,7 +157,7 @@ engine::SceneObject& BuildModel(const ModelSpec& i_Model, engine::Transform& i_P
         static_cast<std::size_t>(std::clamp(i_Model.body, 0, int(i_Model.parts.size()) - 1));
 
     // The body comes first so that it is the first renderer found below the model.
-    const PartSpec& bodyPart = i_Model.parts[bodyIndex];
+    const PartRecipe& bodyPart = i_Model.parts[bodyIndex];
     if (i_Model.look == eSmashLook::Squash)
     {
         engine::SceneObject& object = engine::Engine::Current().CreateObject(bodyPart.name, &i_Parent);
@@ -178,7 +178,7 @@ engine::SceneObject& BuildModel(const ModelSpec& i_Model, engine::Transform& i_P
         {
             continue;
         }
-        const PartSpec& part = i_Model.parts[i];
+        const PartRecipe& part = i_Model.parts[i];
         engine::SceneObject& object = AddPart(i_Parent, part);
         if (body != nullptr)
         {
@@ -188,11 +188,11 @@ engine::SceneObject& BuildModel(const ModelSpec& i_Model, engine::Transform& i_P
     return *bodyObject;
 }
 
-std::vector<engine::SceneObject*> BuildPieces(const ModelSpec& i_Model, engine::Transform& i_Parent,
+std::vector<engine::SceneObject*> BuildPieces(const ModelRecipe& i_Model, engine::Transform& i_Parent,
                                               std::vector<ModelBounds>* o_Bounds)
 {
     std::vector<engine::SceneObject*> objects;
-    const std::vector<PieceSpec> pieces = PiecesOf(i_Model);
+    const std::vector<PieceRecipe> pieces = PiecesOf(i_Model);
     objects.reserve(pieces.size());
     for (std::size_t i = 0; i < pieces.size(); ++i)
     {
@@ -202,7 +202,7 @@ std::vector<engine::SceneObject*> BuildPieces(const ModelSpec& i_Model, engine::
         {
             o_Bounds->push_back(pieces[i].bounds);
         }
-        for (const PartSpec& part : pieces[i].parts)
+        for (const PartRecipe& part : pieces[i].parts)
         {
             AddPart(piece.GetTransform(), part);
         }
