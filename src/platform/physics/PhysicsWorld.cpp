@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <utility>
 
 #include "platform/core/Log.h"
 #include "platform/physics/BoxCollider.h"
@@ -27,6 +29,19 @@ btVector3 FallbackInertia(float i_Mass)
 {
     const float i = 0.4f * i_Mass * 0.25f;
     return btVector3(i, i, i);
+}
+
+// Rebuilds a kept Bullet object in place: the state of a new one, without a heap allocation.
+template <class T, class... Args>
+void Renew(T& o_Object, Args&&... i_Args)
+{
+    o_Object.~T();
+    new (&o_Object) T(std::forward<Args>(i_Args)...);
+}
+
+std::size_t KindIndex(eColliderShape i_Shape)
+{
+    return i_Shape == eColliderShape::Box ? 0u : 1u;
 }
 
 bool SameMatrix(const Matrix4& i_A, const Matrix4& i_B)
@@ -337,6 +352,13 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& i_Owner) : owner(i_Owner)
     dynamics.getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
     bodies.reserve(128);
     colliders.reserve(256);
+    freeBodies.reserve(128);
+    freeColliders.reserve(256);
+    for (std::vector<ColliderParts>& spare : spareParts)
+    {
+        spare.reserve(256);
+    }
+    scratchSlots.reserve(32);
     pairs.reserve(64);
     current.reserve(64);
     events.reserve(128);
@@ -410,15 +432,25 @@ int PhysicsWorld::Impl::AddBody(Rigidbody& i_Body)
         bodies.emplace_back();
     }
     BodySlot& slot = bodies[static_cast<std::size_t>(slotIndex)];
-    slot = BodySlot{};
+    // A freed slot comes back empty but with its compound, rigid body and lists (see RemoveBody).
     slot.used = true;
     slot.id = i_Body.Id();
     slot.component = &i_Body;
     slot.layer = i_Body.Object().Layer();
-    slot.compound = std::make_unique<btCompoundShape>(false, 4);
+    if (!slot.compound)
+    {
+        slot.compound = std::make_unique<btCompoundShape>(false, 4);
+    }
     btRigidBody::btRigidBodyConstructionInfo info(i_Body.m_Mass, nullptr, slot.compound.get(),
                                                   FallbackInertia(i_Body.m_Mass));
-    slot.body = std::make_unique<btRigidBody>(info);
+    if (slot.body)
+    {
+        Renew(*slot.body, info);
+    }
+    else
+    {
+        slot.body = std::make_unique<btRigidBody>(info);
+    }
     slot.body->setUserIndex(slotIndex);
     slot.body->setUserIndex2(k_KindBody);
     const Pose pose = Decompose(i_Body.GetTransform().LocalToWorld());
@@ -451,13 +483,13 @@ void PhysicsWorld::Impl::RemoveBody(int i_Slot)
     component.m_World = nullptr;
 
     // Its colliders fall to a body further up or become static; their pairs end silently.
-    const std::vector<int> attached = slot.attached;
-    for (int c : attached)
+    scratchSlots.assign(slot.attached.begin(), slot.attached.end());
+    for (int c : scratchSlots)
     {
         DropPairsOf(c);
         Detach(c);
     }
-    for (int c : attached)
+    for (int c : scratchSlots)
     {
         Attach(c);
     }
@@ -465,7 +497,21 @@ void PhysicsWorld::Impl::RemoveBody(int i_Slot)
     {
         dynamics.removeRigidBody(slot.body.get());
     }
-    slot = BodySlot{};
+    // Keep the compound (now without children), the rigid body and the lists' capacity.
+    while (slot.compound->getNumChildShapes() > 0)
+    {
+        slot.compound->removeChildShapeByIndex(slot.compound->getNumChildShapes() - 1);
+    }
+    slot.used = false;
+    slot.id = HandleId{};
+    slot.component = nullptr;
+    slot.solid.clear();
+    slot.attached.clear();
+    slot.syncedPosition = Vector3(0.0f);
+    slot.syncedRotation = IdentityRotation();
+    slot.layer = 0;
+    slot.fresh = true;
+    slot.inDynamicsWorld = false;
     freeBodies.push_back(i_Slot);
     --bodyCount;
 }
@@ -621,15 +667,29 @@ int PhysicsWorld::Impl::AddCollider(Collider& i_Collider)
     // Component instance ids count down from -1 as components are made: negate for creation order.
     slot.order = -static_cast<int64_t>(i_Collider.InstanceId());
     slot.component = &i_Collider;
-    if (i_Collider.Shape() == eColliderShape::Box)
+    // The shape is sized in Attach; a kept one only needs its kind to match.
+    std::vector<ColliderParts>& spare = spareParts[KindIndex(i_Collider.Shape())];
+    if (!spare.empty())
     {
-        slot.shape = std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f));
+        ColliderParts& parts = spare.back();
+        slot.shape = std::move(parts.shape);
+        slot.query = std::move(parts.query);
+        slot.fixed = std::move(parts.fixed);
+        spare.pop_back();
+        Renew(*slot.query);
     }
     else
     {
-        slot.shape = std::make_unique<btSphereShape>(0.5f);
+        if (i_Collider.Shape() == eColliderShape::Box)
+        {
+            slot.shape = std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f));
+        }
+        else
+        {
+            slot.shape = std::make_unique<btSphereShape>(0.5f);
+        }
+        slot.query = std::make_unique<btCollisionObject>();
     }
-    slot.query = std::make_unique<btCollisionObject>();
     slot.query->setCollisionShape(slot.shape.get());
     slot.query->setUserIndex(slotIndex);
     slot.query->setUserIndex2(k_KindQuery);
@@ -647,6 +707,8 @@ void PhysicsWorld::Impl::RemoveCollider(int i_Slot)
     Detach(i_Slot);
     slot.component->m_WorldSlot = -1;
     slot.component->m_World = nullptr;
+    spareParts[KindIndex(slot.component->Shape())].push_back(
+        ColliderParts{std::move(slot.shape), std::move(slot.query), std::move(slot.fixed)});
     slot = ColliderSlot{};
     freeColliders.push_back(i_Slot);
     --colliderCount;
@@ -726,13 +788,21 @@ void PhysicsWorld::Impl::Attach(int i_Slot)
         shapeWorld = btTransform(ToBt(pose.rotation), ToBt(centre));
         if (!slot.trigger)
         {
-            slot.fixed = std::make_unique<btCollisionObject>();
+            if (slot.fixed)
+            {
+                Renew(*slot.fixed);
+            }
+            else
+            {
+                slot.fixed = std::make_unique<btCollisionObject>();
+            }
             slot.fixed->setCollisionShape(slot.shape.get());
             slot.fixed->setUserIndex(i_Slot);
             slot.fixed->setUserIndex2(k_KindStaticCollider);
             slot.fixed->setWorldTransform(shapeWorld);
             dynamics.addCollisionObject(slot.fixed.get(), btBroadphaseProxy::StaticFilter,
                                         btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+            slot.inFixed = true;
         }
     }
     slot.query->setWorldTransform(shapeWorld);
@@ -761,10 +831,10 @@ void PhysicsWorld::Impl::Detach(int i_Slot)
     {
         membershipDirty = true;
     }
-    if (slot.fixed)
+    if (slot.inFixed)
     {
         dynamics.removeCollisionObject(slot.fixed.get());
-        slot.fixed.reset();
+        slot.inFixed = false;  // the object is kept for the next time the collider is static
     }
     if (slot.body >= 0)
     {
@@ -793,7 +863,7 @@ void PhysicsWorld::Impl::RefreshQuery(ColliderSlot& i_Slot)
         query.removeCollisionObject(i_Slot.query.get());
         query.addCollisionObject(i_Slot.query.get());
     }
-    if (i_Slot.fixed)
+    if (i_Slot.inFixed)
     {
         dynamics.removeCollisionObject(i_Slot.fixed.get());
         dynamics.addCollisionObject(i_Slot.fixed.get(), btBroadphaseProxy::StaticFilter,
@@ -961,7 +1031,7 @@ void PhysicsWorld::Impl::Sync(float i_Delta)
             const Vector3 centre = Vector3(world * Vector4(collider.Center(), 1.0f));
             const btTransform shapeWorld(ToBt(pose.rotation), ToBt(centre));
             slot.query->setWorldTransform(shapeWorld);
-            if (slot.fixed)
+            if (slot.inFixed)
             {
                 slot.fixed->setWorldTransform(shapeWorld);
                 dynamics.updateSingleAabb(slot.fixed.get());

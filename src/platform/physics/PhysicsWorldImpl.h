@@ -8,6 +8,11 @@
 // one collider with the exact primitive test (box-box, sphere-box, sphere-sphere). Both worlds
 // filter pairs in the broadphase with our rules (layers, bodies, triggers), so pairs that can
 // never matter cost nothing further.
+//
+// Registration is free of heap allocation once warm: a freed body slot keeps its compound,
+// rigid body and child lists for the next body, and a freed collider hands its shape and
+// collision objects to a spare list of its shape kind for the next collider of that kind. Reused
+// Bullet objects are rebuilt in place, so a reused one starts exactly like a new one.
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -97,12 +102,21 @@ struct PhysicsWorld::Impl
         std::unique_ptr<btConvexInternalShape> shape;
         std::unique_ptr<btCollisionObject> query;
         std::unique_ptr<btCollisionObject> fixed;  // static solid collider in the dynamics world
+        bool inFixed = false;                      // fixed is in the dynamics world
         int child = -1;                            // compound child index when solid on a body
         // Solid colliders join the query world only while some trigger's layer meets theirs.
         bool inQuery = false;
         btTransform relative = btTransform::getIdentity();  // shape pose in the body's frame
         Matrix4 seenWorld{0.0f};                            // object matrix last synced
         Vector3 seenScale{-1.0f};
+    };
+
+    // The Bullet side of a collider, kept between registrations.
+    struct ColliderParts
+    {
+        std::unique_ptr<btConvexInternalShape> shape;
+        std::unique_ptr<btCollisionObject> query;
+        std::unique_ptr<btCollisionObject> fixed;
     };
 
     struct Pair
@@ -198,6 +212,7 @@ struct PhysicsWorld::Impl
     std::vector<ColliderSlot> colliders;
     std::vector<int> freeBodies;
     std::vector<int> freeColliders;
+    std::array<std::vector<ColliderParts>, 2> spareParts;  // by shape kind: box, sphere
     std::size_t bodyCount = 0;
     std::size_t colliderCount = 0;
     uint64_t nextSerial = 1;
@@ -212,5 +227,6 @@ struct PhysicsWorld::Impl
     std::vector<PendingEvent> events;
     std::vector<HandleId> recipients;
     std::vector<Collider*> scratchColliders;
+    std::vector<int> scratchSlots;
 };
 }  // namespace engine
