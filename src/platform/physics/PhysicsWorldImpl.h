@@ -62,6 +62,9 @@ inline btTransform ToBt(const Pose& i_Pose)
     return btTransform(ToBt(i_Pose.rotation), ToBt(i_Pose.position));
 }
 
+// Routes Bullet's heap through free lists kept for the process (BulletMemory.cpp); idempotent.
+void InstallBulletMemory();
+
 // What a Bullet object's user index 2 says it is.
 enum eObjectKind : int
 {
@@ -197,6 +200,7 @@ struct PhysicsWorld::Impl
     bool PairQualifies(int i_A, int i_B) const;
 
     PhysicsWorld& owner;
+    bool memoryInstalled = (physics_detail::InstallBulletMemory(), true);  // before any Bullet object
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
