@@ -66,3 +66,27 @@ TEST(EventTest, AnEmptyEventRaisesNothing)
     EXPECT_EQ(event.Count(), 0u);
     event.Raise(1, 2.0f);
 }
+
+TEST(EventTest, HandlersRemovedInsideARaiseStillRunWhileTheListIsReusedAfterwards)
+{
+    Event<> event;
+    std::vector<std::string> log;
+    const EventToken self = EventToken::Make();
+    const EventToken other = EventToken::Make();
+    event.Subscribe(self,
+                    [&]
+                    {
+                        log.push_back("self");
+                        event.Unsubscribe(self);
+                        event.Unsubscribe(other);
+                        event.Clear();
+                    });
+    event.Subscribe(other, [&] { log.push_back("other"); });
+    event.Raise();
+    EXPECT_EQ(log, (std::vector<std::string>{"self", "other"}));
+    EXPECT_EQ(event.Count(), 0u);
+    log.clear();
+    event.Subscribe(other, [&] { log.push_back("again"); });
+    event.Raise();
+    EXPECT_EQ(log, (std::vector<std::string>{"again"}));
+}

@@ -1,7 +1,8 @@
 #pragma once
-// Multicast event. Handlers run in subscription order. Subscribing or unsubscribing replaces the
-// handler list as a whole, so a raise runs the list as it was when the raise began: a handler
-// added or removed during a raise takes effect from the next raise.
+// Multicast event. Handlers run in subscription order. A raise runs the list as it was when the
+// raise began: a handler added or removed during a raise takes effect from the next raise. The
+// list is copied on change only while a raise holds it; otherwise it changes in place, so steady
+// subscribe/unsubscribe cycles allocate nothing once the list has its capacity.
 //
 // A handler is identified for removal either by (object, member function) or by a token:
 //   event.Subscribe<&Foo::OnReset>(this);   event.Unsubscribe<&Foo::OnReset>(this);
@@ -63,12 +64,18 @@ public:
         RemoveLast([&](const Handler& h) { return h.token.value != 0 && h.token == i_Token; });
     }
 
-    void Clear() { m_Handlers.reset(); }
+    void Clear()
+    {
+        if (m_Handlers)
+        {
+            Writable().clear();
+        }
+    }
     std::size_t Count() const { return m_Handlers ? m_Handlers->size() : 0; }
 
     void Raise(Args... i_Args) const
     {
-        const std::shared_ptr<const std::vector<Handler>> list = m_Handlers;  // the list of this raise
+        const std::shared_ptr<std::vector<Handler>> list = m_Handlers;  // the list of this raise
         if (!list)
         {
             return;
@@ -101,13 +108,21 @@ private:
     template <auto Method>
     static inline const char MethodKey = 0;
 
-    void Add(Handler i_Handler)
+    // The list to change: the current one when no raise holds it, else a fresh copy.
+    std::vector<Handler>& Writable()
     {
-        auto next = m_Handlers ? std::make_shared<std::vector<Handler>>(*m_Handlers)
-                               : std::make_shared<std::vector<Handler>>();
-        next->push_back(std::move(i_Handler));
-        m_Handlers = std::move(next);
+        if (!m_Handlers)
+        {
+            m_Handlers = std::make_shared<std::vector<Handler>>();
+        }
+        else if (m_Handlers.use_count() > 1)
+        {
+            m_Handlers = std::make_shared<std::vector<Handler>>(*m_Handlers);
+        }
+        return *m_Handlers;
     }
+
+    void Add(Handler i_Handler) { Writable().push_back(std::move(i_Handler)); }
 
     template <class Pred>
     void RemoveLast(Pred i_Match)
@@ -120,14 +135,13 @@ private:
         {
             if (i_Match((*m_Handlers)[i]))
             {
-                auto next = std::make_shared<std::vector<Handler>>(*m_Handlers);
-                next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
-                m_Handlers = std::move(next);
+                std::vector<Handler>& list = Writable();
+                list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
                 return;
             }
         }
     }
 
-    std::shared_ptr<const std::vector<Handler>> m_Handlers;
+    std::shared_ptr<std::vector<Handler>> m_Handlers;
 };
 }  // namespace engine
