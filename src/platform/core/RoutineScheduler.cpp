@@ -125,10 +125,10 @@ RoutineScheduler* RoutineScheduler::Current()
 
 RoutineScheduler::RoutineScheduler(const Clock& i_Clock) : m_Clock(i_Clock)
 {
-    m_Entries.reserve(256);
+    m_Entries.reserve(1024);
     m_Entries.push_back(Entry{});  // index 0 is the null handle
-    m_FrameList.reserve(256);
-    m_FrameScratch.reserve(256);
+    m_FrameList.reserve(1024);
+    m_FrameScratch.reserve(1024);
     m_FixedList.reserve(64);
     m_FixedScratch.reserve(64);
     m_RoutineWaiters.reserve(16);

@@ -25,7 +25,8 @@ public:
     SceneObject& operator=(const SceneObject&) = delete;
 
     const std::string& Name() const { return m_Name; }
-    void SetName(std::string i_Name) { m_Name = std::move(i_Name); }
+    // Assigns in place: a name of the same length or shorter reuses the old storage.
+    void SetName(std::string_view i_Name) { m_Name.assign(i_Name); }
     int InstanceId() const { return m_InstanceId; }
     HandleId Id() const { return m_Handle; }
 

@@ -337,6 +337,13 @@ void PhysicsWorld::ColliderChanged(Collider& i_Collider)
 // ---------------------------------------------------------------------------------------------
 // Impl: set-up and filters
 
+namespace
+{
+constexpr int k_PrewarmedBodies = 256;
+constexpr int k_PrewarmedColliders = 1024;
+constexpr std::size_t k_PrewarmedListSize = 8;
+}  // namespace
+
 PhysicsWorld::Impl::Impl(PhysicsWorld& i_Owner) : owner(i_Owner)
 {
     dynamicsFilter.impl = this;
@@ -350,13 +357,23 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& i_Owner) : owner(i_Owner)
     queryBroadphase.setVelocityPrediction(k_BroadphasePrediction);
     // The same scene must give the same results: no random solver order.
     dynamics.getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
-    bodies.reserve(128);
-    colliders.reserve(256);
-    freeBodies.reserve(128);
-    freeColliders.reserve(256);
+    // Slots for the busiest level up front, their lists sized, so that bodies and colliders
+    // joining in play reuse them instead of growing the tables. Free slots are handed out from
+    // the back, lowest index first, as fresh ones would be.
+    bodies.resize(k_PrewarmedBodies);
+    freeBodies.reserve(k_PrewarmedBodies * 2);
+    for (int i = k_PrewarmedBodies - 1; i >= 0; --i)
+    {
+        BodySlot& slot = bodies[static_cast<std::size_t>(i)];
+        slot.solid.reserve(k_PrewarmedListSize);
+        slot.attached.reserve(k_PrewarmedListSize);
+        freeBodies.push_back(i);
+    }
+    colliders.reserve(k_PrewarmedColliders);
+    freeColliders.reserve(k_PrewarmedColliders);
     for (std::vector<ColliderParts>& spare : spareParts)
     {
-        spare.reserve(256);
+        spare.reserve(k_PrewarmedColliders);
     }
     scratchSlots.reserve(32);
     pairs.reserve(64);
