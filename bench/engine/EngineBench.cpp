@@ -29,6 +29,28 @@ engine::Routine EveryFrame()
 // step so that only the measured hooks run.
 constexpr float k_Delta = 0.01f;
 
+// Warms the engine up, then runs frames for the benchmark and reports the cost of each of
+// i_PerFrame calls (under i_CounterName) and the allocations per frame.
+void MeasureFrames(benchmark::State& state, engine::Engine& i_Engine, int i_PerFrame, const char* i_CounterName)
+{
+    for (int i = 0; i < 10; ++i)
+    {
+        i_Engine.Frame(k_Delta);
+    }
+    const long long before = benchalloc::Count();
+    long long frames = 0;
+    for (auto _ : state)
+    {
+        i_Engine.Frame(k_Delta);
+        ++frames;
+    }
+    state.counters[i_CounterName] =
+        benchmark::Counter(static_cast<double>(i_PerFrame) * static_cast<double>(frames),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(benchalloc::Count() - before) / static_cast<double>(frames);
+}
+
 void BM_EmptyUpdate(benchmark::State& state)
 {
     engine::Engine eng;
@@ -37,22 +59,7 @@ void BM_EmptyUpdate(benchmark::State& state)
     {
         eng.CreateObject("o").AddComponent<Empty>();
     }
-    for (int i = 0; i < 10; ++i)
-    {
-        eng.Frame(k_Delta);
-    }
-    const long long before = benchalloc::Count();
-    long long frames = 0;
-    for (auto _ : state)
-    {
-        eng.Frame(k_Delta);
-        ++frames;
-    }
-    state.counters["ns_per_update"] =
-        benchmark::Counter(static_cast<double>(count) * static_cast<double>(frames),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(benchalloc::Count() - before) / static_cast<double>(frames);
+    MeasureFrames(state, eng, count, "ns_per_update");
 }
 
 void BM_RoutineResume(benchmark::State& state)
@@ -64,22 +71,7 @@ void BM_RoutineResume(benchmark::State& state)
     {
         host.StartRoutine(EveryFrame());
     }
-    for (int i = 0; i < 10; ++i)
-    {
-        eng.Frame(k_Delta);
-    }
-    const long long before = benchalloc::Count();
-    long long frames = 0;
-    for (auto _ : state)
-    {
-        eng.Frame(k_Delta);
-        ++frames;
-    }
-    state.counters["ns_per_resume"] =
-        benchmark::Counter(static_cast<double>(count) * static_cast<double>(frames),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(benchalloc::Count() - before) / static_cast<double>(frames);
+    MeasureFrames(state, eng, count, "ns_per_resume");
 }
 
 // Starting and finishing routines in steady play reuses pooled coroutine frames.

@@ -4,6 +4,7 @@
 #include "framework/Managers.h"
 #include "framework/StorageManager.h"
 #include "framework/Utils.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 
 namespace TorvinSDKSlim::GameplayAccess
@@ -34,6 +35,14 @@ void Haptic(eHapticKind i_Kind)
     {
         haptics->Haptic(i_Kind, false, true);
     }
+}
+
+void SlideBackOneStep(engine::Transform& io_Transform, bool i_UseExitSpeed)
+{
+    const GamePlayVariablesEditor& gamePlay = GamePlay();
+    const float distance =
+        (i_UseExitSpeed ? gamePlay.ObjectExitSpeed : gamePlay.CharacterSpeed) * engine::Time::DeltaTime();
+    io_Transform.Translate(-io_Transform.Forward() * distance);
 }
 
 engine::Transform* FindChild(engine::Transform& i_Parent, std::string_view i_Name)

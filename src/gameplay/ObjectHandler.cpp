@@ -196,10 +196,8 @@ void ObjectHandler::FixedUpdate()
     {
         return;
     }
-    const GamePlayVariablesEditor& gamePlay = GameplayAccess::GamePlay();
-    const float speed = m_UseExitSpeed ? gamePlay.ObjectExitSpeed : gamePlay.CharacterSpeed;
     engine::Transform& transform = GetTransform();
-    transform.Translate(-transform.Forward() * speed * engine::Time::DeltaTime());
+    GameplayAccess::SlideBackOneStep(transform, m_UseExitSpeed);
     if (!m_UseExitSpeed && !m_IsDone &&
         std::abs(transform.Position().z - m_EndPosition.z) < k_EndPositionTolerance)
     {

@@ -1,11 +1,8 @@
 #include "gameplay/TreadMill.h"
 
-#include <cmath>
-
 #include "gameplay/GameplayAccess.h"
 #include "gameplay/PoolManager.h"
 #include "platform/core/SceneObject.h"
-#include "platform/core/Time.h"
 #include "platform/physics/BoxCollider.h"
 
 namespace TorvinSDKSlim
@@ -84,9 +81,6 @@ void TreadMill::FixedUpdate()
     {
         return;
     }
-    const GamePlayVariablesEditor& gamePlay = GameplayAccess::GamePlay();
-    const float speed = m_UseExitSpeed ? gamePlay.ObjectExitSpeed : gamePlay.CharacterSpeed;
-    engine::Transform& transform = GetTransform();
-    transform.Translate(-transform.Forward() * speed * engine::Time::DeltaTime());
+    GameplayAccess::SlideBackOneStep(GetTransform(), m_UseExitSpeed);
 }
 }  // namespace TorvinSDKSlim

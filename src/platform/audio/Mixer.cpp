@@ -101,7 +101,6 @@ Mixer::~Mixer()
     {
         source->m_Mixer = nullptr;
     }
-    m_Engine.RemoveService(*this);
     if (s_Current == this)
     {
         s_Current = m_Previous;

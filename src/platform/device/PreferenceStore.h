@@ -15,7 +15,7 @@
 //    empty and says so in one log line; the user's file is never deleted or overwritten.
 //
 // Every method is for the main thread. A store constructed without a folder lives in memory only.
-// The engine does not own its services: remove the store from the engine before destroying it.
+// The engine does not own its services; a store destroyed first leaves the engine by itself.
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>

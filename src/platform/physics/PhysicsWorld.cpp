@@ -202,7 +202,6 @@ PhysicsWorld::PhysicsWorld(Engine& i_Engine, const PhysicsSettings& i_Settings)
 
 PhysicsWorld::~PhysicsWorld()
 {
-    m_Engine.RemoveService(*this);
     if (s_Current == this)
     {
         s_Current = m_Previous;

@@ -23,7 +23,6 @@ TweenEngine::TweenEngine(Engine& i_Engine, std::size_t i_Capacity)
 
 TweenEngine::~TweenEngine()
 {
-    m_Engine.RemoveService(*this);
     if (s_Current == this)
     {
         s_Current = m_Previous;
