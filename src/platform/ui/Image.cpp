@@ -118,39 +118,24 @@ void Image::AppendQuads(const UiRect& i_Rect, const Matrix4& i_LocalToScreen, co
             EmitRect(i_Rect, i_Rect, m_Sprite, i_LocalToScreen, color, o_List);
             break;
         case eFillMethod::Horizontal:
-        {
-            if (amount <= 0.0f)
-            {
-                break;
-            }
-            UiRect part = i_Rect;
-            const float width = i_Rect.Width() * amount;
-            if (m_FillOrigin == eFillOrigin::Right)
-            {
-                part.min.x = i_Rect.max.x - width;
-            }
-            else
-            {
-                part.max.x = i_Rect.min.x + width;
-            }
-            EmitRect(i_Rect, part, m_Sprite, i_LocalToScreen, color, o_List);
-            break;
-        }
         case eFillMethod::Vertical:
         {
             if (amount <= 0.0f)
             {
                 break;
             }
+            // The filled part grows from the origin edge along the fill axis.
+            const int axis = m_FillMethod == eFillMethod::Horizontal ? 0 : 1;
+            const bool fromFar = m_FillOrigin == (axis == 0 ? eFillOrigin::Right : eFillOrigin::Top);
             UiRect part = i_Rect;
-            const float height = i_Rect.Height() * amount;
-            if (m_FillOrigin == eFillOrigin::Top)
+            const float length = (i_Rect.max[axis] - i_Rect.min[axis]) * amount;
+            if (fromFar)
             {
-                part.min.y = i_Rect.max.y - height;
+                part.min[axis] = i_Rect.max[axis] - length;
             }
             else
             {
-                part.max.y = i_Rect.min.y + height;
+                part.max[axis] = i_Rect.min[axis] + length;
             }
             EmitRect(i_Rect, part, m_Sprite, i_LocalToScreen, color, o_List);
             break;
