@@ -80,6 +80,7 @@ void SteadyPlay(benchmark::State& state)
     long long playFrames = 0;
     long long otherAllocations = 0;
     const std::size_t levelsBefore = bot.Results().size();
+    const long long backgroundBefore = benchalloc::BackgroundCount();
     for (auto _ : state)
     {
         while (!InPlay())
@@ -108,6 +109,8 @@ void SteadyPlay(benchmark::State& state)
     state.counters["allocs_per_frame"] =
         playFrames > 0 ? static_cast<double>(playAllocations) / static_cast<double>(playFrames) : 0.0;
     state.counters["play_frames"] = static_cast<double>(playFrames);
+    // The preference writer's encoding and file writes, on its own thread and schedule.
+    state.counters["background_allocs"] = static_cast<double>(benchalloc::BackgroundCount() - backgroundBefore);
     state.counters["levels"] = levels;
     state.counters["allocs_per_level_change"] =
         levels > 0 ? static_cast<double>(otherAllocations) / levels : 0.0;

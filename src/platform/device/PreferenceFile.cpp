@@ -106,7 +106,10 @@ bool DecodeInt(const Json& i_Json, int& o_Value)
 
 }  // namespace
 
-std::string EncodePreferences(const PreferenceValues& i_Values)
+namespace
+{
+template <class Range>
+std::string Encode(const Range& i_Values)
 {
     Json ints = Json::object();
     Json floats = Json::object();
@@ -134,6 +137,31 @@ std::string EncodePreferences(const PreferenceValues& i_Values)
     std::string text = root.dump(2, ' ', false, Json::error_handler_t::replace);
     text.push_back('\n');
     return text;
+}
+}  // namespace
+
+std::string EncodePreferences(const PreferenceValues& i_Values) { return Encode(i_Values); }
+std::string EncodePreferenceEntries(const PreferenceEntries& i_Entries) { return Encode(i_Entries); }
+
+void CopyPreferenceEntries(const PreferenceValues& i_Values, PreferenceEntries& o_Entries)
+{
+    o_Entries.resize(i_Values.size());
+    std::size_t i = 0;
+    for (const auto& [key, value] : i_Values)
+    {
+        auto& entry = o_Entries[i++];
+        entry.first.assign(key);
+        std::string* text = std::get_if<std::string>(&entry.second);
+        const std::string* source = std::get_if<std::string>(&value);
+        if (text != nullptr && source != nullptr)
+        {
+            text->assign(*source);
+        }
+        else
+        {
+            entry.second = value;
+        }
+    }
 }
 
 bool DecodePreferences(std::string_view i_Text, PreferenceValues& o_Values, std::string& o_Reason)

@@ -8,16 +8,25 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace engine
 {
 using PreferenceValue = std::variant<int, float, std::string>;
 using PreferenceValues = std::map<std::string, PreferenceValue, std::less<>>;
+// The same values as a flat list in key order: what a save hands to the file writer. Refilled
+// in place (CopyPreferenceEntries), so saving again reuses its strings' storage.
+using PreferenceEntries = std::vector<std::pair<std::string, PreferenceValue>>;
 
 inline constexpr int k_PreferenceFileVersion = 1;
 
 std::string EncodePreferences(const PreferenceValues& i_Values);
+std::string EncodePreferenceEntries(const PreferenceEntries& i_Entries);
+
+// o_Entries becomes i_Values in key order, reusing the storage it already holds.
+void CopyPreferenceEntries(const PreferenceValues& i_Values, PreferenceEntries& o_Entries);
 
 // True when i_Text is a valid preference file; o_Values then holds its values. On false o_Values
 // is empty and o_Reason says what is wrong.

@@ -232,11 +232,12 @@ void PreferenceStore::Load()
 // ---------------------------------------------------------------------------------------------
 // Saving
 
-PreferenceStore::Snapshot PreferenceStore::TakeSnapshot()
+void PreferenceStore::TakeSnapshot(Snapshot& o_Snapshot)
 {
     m_Dirty = false;
     ++m_SnapshotCount;
-    return Snapshot{m_NextSequence++, m_Values};
+    o_Snapshot.sequence = m_NextSequence++;
+    CopyPreferenceEntries(m_Values, o_Snapshot.entries);
 }
 
 bool PreferenceStore::WriteSnapshot(const Snapshot& i_Snapshot, std::string& o_Error)
@@ -246,7 +247,7 @@ bool PreferenceStore::WriteSnapshot(const Snapshot& i_Snapshot, std::string& o_E
     {
         return true;  // a newer state is already on disk
     }
-    if (!files::WriteFileAtomically(m_File, EncodePreferences(i_Snapshot.values), o_Error))
+    if (!files::WriteFileAtomically(m_File, EncodePreferenceEntries(i_Snapshot.entries), o_Error))
     {
         return false;
     }
@@ -261,10 +262,10 @@ void PreferenceStore::Save()
     {
         return;
     }
-    Snapshot snapshot = TakeSnapshot();
     std::lock_guard<std::mutex> lock(m_Mutex);
     // A snapshot still waiting is older than this one; replace it rather than write both.
-    m_Pending = std::move(snapshot);
+    TakeSnapshot(m_Pending);
+    m_HasPending = true;
     if (!m_Writer.joinable())
     {
         m_StopWriter = false;
@@ -280,13 +281,13 @@ bool PreferenceStore::SaveNow()
     {
         return !m_InFailureStreak;
     }
-    const Snapshot snapshot = TakeSnapshot();
+    TakeSnapshot(m_Direct);
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
-        m_Pending.reset();
+        m_HasPending = false;
     }
     std::string error;
-    const bool ok = WriteSnapshot(snapshot, error);
+    const bool ok = WriteSnapshot(m_Direct, error);
     ReportWriteResult(ok, error);
     return ok;
 }
@@ -295,7 +296,7 @@ void PreferenceStore::Flush()
 {
     {
         std::unique_lock<std::mutex> lock(m_Mutex);
-        m_Idle.wait(lock, [this] { return !m_Pending.has_value() && !m_WriterBusy; });
+        m_Idle.wait(lock, [this] { return !m_HasPending && !m_WriterBusy; });
     }
     CollectWriterResults();
 }
@@ -305,18 +306,18 @@ void PreferenceStore::WriterLoop()
     std::unique_lock<std::mutex> lock(m_Mutex);
     for (;;)
     {
-        m_Wake.wait(lock, [this] { return m_StopWriter || m_Pending.has_value(); });
-        if (!m_Pending.has_value())
+        m_Wake.wait(lock, [this] { return m_StopWriter || m_HasPending; });
+        if (!m_HasPending)
         {
             return;  // stopping with nothing left to write
         }
-        Snapshot snapshot = std::move(*m_Pending);
-        m_Pending.reset();
+        std::swap(m_Writing, m_Pending);  // the main thread refills the storage written last
+        m_HasPending = false;
         m_WriterBusy = true;
         lock.unlock();
 
         std::string error;
-        const bool ok = WriteSnapshot(snapshot, error);
+        const bool ok = WriteSnapshot(m_Writing, error);
 
         lock.lock();
         m_WriterBusy = false;

@@ -82,10 +82,13 @@ class PreferenceStore : public EngineService
     void OnApplicationQuit() override;
 
   private:
+    // The values of one save. Three of them take turns (filled by the main thread, written by
+    // the writer thread, written by SaveNow) and keep their storage, so steady saving does not
+    // allocate on the main thread.
     struct Snapshot
     {
         std::uint64_t sequence = 0;
-        PreferenceValues values;
+        PreferenceEntries entries;
     };
     struct NotCurrentTag
     {
@@ -98,7 +101,8 @@ class PreferenceStore : public EngineService
 
     void Load();
     void MarkDirty() { m_Dirty = true; }
-    Snapshot TakeSnapshot();
+    // Marks the values saved and fills o_Snapshot with them.
+    void TakeSnapshot(Snapshot& o_Snapshot);
     // Writes the snapshot unless a newer one is already on disk; any thread.
     bool WriteSnapshot(const Snapshot& i_Snapshot, std::string& o_Error);
     void WriterLoop();
@@ -120,7 +124,8 @@ class PreferenceStore : public EngineService
     std::mutex m_Mutex;
     std::condition_variable m_Wake;
     std::condition_variable m_Idle;
-    std::optional<Snapshot> m_Pending;
+    Snapshot m_Pending;
+    bool m_HasPending = false;
     bool m_WriterBusy = false;
     bool m_StopWriter = false;
     enum class eOutcome
@@ -132,6 +137,8 @@ class PreferenceStore : public EngineService
     eOutcome m_WriterOutcome = eOutcome::None;  // of the writer's latest write, until collected
     std::string m_WriterError;
     std::thread m_Writer;
+    Snapshot m_Writing;  // the writer thread's own
+    Snapshot m_Direct;   // SaveNow's, main thread
 
     // Serialises file writes between the writer thread and SaveNow.
     std::mutex m_FileMutex;
