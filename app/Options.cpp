@@ -6,6 +6,8 @@
 #include <limits>
 #include <vector>
 
+#include "scene/bot/Autoplay.h"
+
 namespace app
 {
 namespace
@@ -86,6 +88,17 @@ const std::vector<Flag>& Flags()
          [](Options& o, std::string_view)
          {
              o.autoplay = true;
+             return std::string();
+         }},
+        {"--bot", true,
+         [](Options& o, std::string_view v)
+         {
+             scene::ePlayerKind kind{};
+             if (!scene::ParsePlayerKind(v, kind))
+             {
+                 return "--bot takes perfect, human, random, never or hold, not '" + std::string(v) + "'";
+             }
+             o.bot = std::string(v);
              return std::string();
          }},
         {"--levels", true,
@@ -195,6 +208,8 @@ std::string Usage()
            "  --skip-loader       start without the loading screen\n"
            "  --sample            show the engine's sample scene instead of the game\n"
            "  --autoplay          a bot plays\n"
+           "  --bot KIND          the bot's play: perfect (default), human (reaction delay, early and\n"
+           "                      late presses), random (random input everywhere), never, hold\n"
            "  --levels N          levels the bot plays before exiting\n"
            "  --seed S            seed of the engine's random source\n"
            "  --report-startup    print the time from process start to the first rendered frame\n";

@@ -230,6 +230,11 @@ int Program::RunAutoplay()
     scene::AutoplayOptions options;
     // Without a level count a headless bot plays a short session; in a window it plays on.
     options.levels = m_Options.levels > 0 ? m_Options.levels : (m_Options.headless ? 5 : 1000000);
+    scene::ParsePlayerKind(m_Options.bot, options.player);
+    if (m_Options.seed)
+    {
+        options.seed = *m_Options.seed;
+    }
     if (m_Options.frames == 0)
     {
         const int result = scene::RunAutoplay(*m_Engine, *m_Session, options, std::cout);
