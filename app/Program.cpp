@@ -10,6 +10,7 @@
 #include <iostream>
 #include <thread>
 
+#include "framework/ConfigLoader.h"
 #include "platform/audio/Mixer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
@@ -43,6 +44,19 @@ bool HasDisplay()
 double CpuSeconds()
 {
     return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
+
+// The debug keys of the built-in settings (a --config folder may bind others).
+std::string ShortcutsUsage()
+{
+    std::string error;
+    const auto settings = TorvinSDKSlim::ParseGameSettings(TorvinSDKSlim::BuiltInGameSettingsText(), error);
+    if (settings == nullptr)
+    {
+        return {};
+    }
+    return "debug keys (development builds with debug mode on):\n" +
+           TorvinSDKSlim::DescribeShortcuts(settings->Shortcuts);
 }
 
 double WallSeconds()
@@ -140,6 +154,7 @@ int Program::Run()
     if (m_Options.help)
     {
         std::fputs(Usage().c_str(), stdout);
+        std::fputs(ShortcutsUsage().c_str(), stdout);
         return 0;
     }
     // The sprite and glyph atlases are pure CPU work: rasterise them while the window and its GL
