@@ -394,7 +394,7 @@ bool AutoplayBot::WantsFingerDown()
 }
 
 int RunAutoplay(engine::Engine& i_Engine, GameSession& i_Session, const AutoplayOptions& i_Options,
-                std::ostream& o_Out)
+                std::ostream& o_Out, const std::function<bool(const AutoplayBot&)>& i_AfterFrame)
 {
     const std::clock_t cpuStart = std::clock();
     AutoplayBot bot(i_Engine, i_Session, i_Options);
@@ -405,6 +405,10 @@ int RunAutoplay(engine::Engine& i_Engine, GameSession& i_Session, const Autoplay
         for (; printed < bot.Results().size(); ++printed)
         {
             o_Out << FormatLevel(bot.Results()[printed]) << '\n';
+        }
+        if (i_AfterFrame && !i_AfterFrame(bot))
+        {
+            break;
         }
     }
     const double cpuSeconds = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;

@@ -19,6 +19,7 @@
 // With the same seed, data and frame time a run gives the same results (the physics, the random
 // source and the frame are deterministic).
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -149,7 +150,8 @@ class AutoplayBot
 
 // Plays i_Options.levels levels, printing one line per level as it ends, then
 // "summary levels=<N> won=<W> lost=<L> frames=<F> game_seconds=<G> cpu_seconds=<C>".
-// Returns 0, or 1 when a level got stuck (an "error" line then names it).
+// Returns 0, or 1 when a level got stuck (an "error" line then names it). i_AfterFrame, when
+// given, runs after every frame and ends the run early (summary included) by returning false.
 int RunAutoplay(engine::Engine& i_Engine, GameSession& i_Session, const AutoplayOptions& i_Options,
-                std::ostream& o_Out);
+                std::ostream& o_Out, const std::function<bool(const AutoplayBot&)>& i_AfterFrame = {});
 }  // namespace scene
