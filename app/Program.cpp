@@ -13,6 +13,7 @@
 #include <iostream>
 #include <thread>
 
+#include "framework/ConfigLoader.h"
 #include "platform/audio/Mixer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -84,6 +85,19 @@ std::filesystem::path MakeThrowawayFolder(std::string& o_Error)
 double CpuSeconds()
 {
     return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
+
+// The debug keys of the built-in settings (a --config folder may bind others).
+std::string ShortcutsUsage()
+{
+    std::string error;
+    const auto settings = TorvinSDKSlim::ParseGameSettings(TorvinSDKSlim::BuiltInGameSettingsText(), error);
+    if (settings == nullptr)
+    {
+        return {};
+    }
+    return "debug keys (development builds with debug mode on):\n" +
+           TorvinSDKSlim::DescribeShortcuts(settings->Shortcuts);
 }
 
 double WallSeconds()
@@ -183,6 +197,7 @@ int Program::Run()
     if (m_Options.help)
     {
         std::fputs(Usage().c_str(), stdout);
+        std::fputs(ShortcutsUsage().c_str(), stdout);
         return 0;
     }
     if (m_Options.version)
