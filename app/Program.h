@@ -18,6 +18,7 @@ class Mixer;
 class Renderer;
 class SdlPlatform;
 class DesktopUrlOpener;
+class SdlHaptics;
 class UiSystem;
 class Window;
 }  // namespace engine
@@ -72,6 +73,7 @@ class Program
     std::unique_ptr<engine::Mixer> m_Mixer;
     std::unique_ptr<scene::GameSession> m_Session;
     std::unique_ptr<engine::DesktopUrlOpener> m_UrlOpener;
+    std::unique_ptr<engine::SdlHaptics> m_Haptics;
     bool m_QuitNotified = false;
 };
 }  // namespace app
