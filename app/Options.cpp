@@ -70,6 +70,8 @@ const std::vector<Flag>& Flags()
         {"--data", true, [](Options& o, std::string_view v) { return NonEmpty("--data", v, o.dataDir); }},
         {"--config", true,
          [](Options& o, std::string_view v) { return NonEmpty("--config", v, o.configDir); }},
+        {"--ads-scenario", true,
+         [](Options& o, std::string_view v) { return NonEmpty("--ads-scenario", v, o.adsScenario); }},
         {"--sample", false,
          [](Options& o, std::string_view)
          {
@@ -192,6 +194,7 @@ std::string Usage()
            "  --width W, --height H   window or offscreen size in pixels (default 540 x 960)\n"
            "  --data DIR          folder for preferences and downloads\n"
            "  --config DIR        configuration files to use instead of the built-in ones\n"
+           "  --ads-scenario FILE how the simulated ad network behaves (JSON; default: built in)\n"
            "  --skip-loader       start without the loading screen\n"
            "  --sample            show the engine's sample scene instead of the game\n"
            "  --autoplay          a bot plays\n"
