@@ -20,4 +20,21 @@ if "$game" --headless --frames 30 --data "$work/fresh" --config "$work/config" >
 fi
 grep -q 'GameConfig.json: GamePlay.CharacterSpeed' "$work/bad" || fail "the message does not name file and key: $(cat "$work/bad")"
 [ ! -e "$work/fresh" ] || fail "the data folder was touched"
+# The bot never plays in the player's own save: without --data it gets a throwaway folder, says
+# so, and removes it at exit.
+mkdir -p "$work/home" "$work/tmp"
+HOME="$work/home" XDG_DATA_HOME="$work/home/share" TMPDIR="$work/tmp" \
+  "$game" --headless --autoplay --frames 30 --skip-loader >"$work/bot" 2>&1 || fail "autoplay run failed: $(cat "$work/bot")"
+grep -q 'without --data plays in the throwaway folder' "$work/bot" || fail "the throwaway folder was not announced: $(cat "$work/bot")"
+[ -z "$(find "$work/home" -name prefs.json)" ] || fail "the bot wrote into the player's data folder"
+[ -z "$(ls -A "$work/tmp")" ] || fail "the throwaway folder was left behind: $(ls -A "$work/tmp")"
+
+# A save that keeps failing reaches the user even with the game's log off: one line on standard
+# error and a distinct exit code (a folder where the save's temporary file must go blocks it).
+mkdir -p "$work/stuck/prefs.json.tmp"
+"$game" --headless --frames 30 --skip-loader --data "$work/stuck" >"$work/stuckout" 2>&1
+code=$?
+[ "$code" -eq 4 ] || fail "a run whose saves all failed exited with $code: $(cat "$work/stuckout")"
+[ "$(grep -c 'cannot save progress' "$work/stuckout")" -eq 1 ] || fail "the save failure was not said once: $(cat "$work/stuckout")"
+
 echo "program runs: ok"
