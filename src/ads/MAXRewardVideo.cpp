@@ -140,7 +140,7 @@ void MAXRewardVideo::OnFailedToDisplay(int i_ErrorCode)
         return;
     }
     m_RewardVideoEventsDummy->OnFailed(IAdNetworkError(i_ErrorCode, AdUnitId()));
-    m_IsRVSuccess = false;
+    // A reward that came before the failure stands: the close reports it, as the success did.
     ReportClose();
 }
 

@@ -5,8 +5,8 @@
 //  - a reward raises success once;
 //  - hidden reports the close 0.05 s later (real time), and waits up to RewardGraceSeconds for
 //    a reward that the network sends just after the close;
-//  - a failed display raises fail and then a close without reward, so a caller that listens to
-//    the close alone hears the outcome as well;
+//  - a failed display raises fail and then the close (without reward, unless one already came),
+//    so a caller that listens to the close alone hears the outcome as well;
 //  - a close that never comes is given up after CloseTimeoutSeconds (RewardedCloseTimeoutSeconds
 //    once the reward has arrived), reported with the reward as far as it came.
 // Duplicated or late SDK events for a video already closed are dropped. After every close and

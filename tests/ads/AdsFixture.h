@@ -3,7 +3,9 @@
 // the simulated ad network installed as the mediation SDK. Time moves only through Frame(); the
 // network's clock is the engine's real time, so a test controls latencies and closes exactly.
 // Every ad event of the global holders is written into one log ("banner.shown@None", ...).
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,10 @@ struct AdsSceneOptions
     bool rewardVideosEnabled = true;
     std::string sdkKey;  // empty: the built-in configuration's key
     int remoteConfigTimeoutSeconds = 0;
+    // Installed as the mediation SDK instead of the simulated network when set.
+    engine::sdk::IMediationSdk* sdk = nullptr;
+    // Replaces the ad unit ids of the configuration when set.
+    std::optional<std::string> adUnitId;
 };
 
 class AdsScene
@@ -76,9 +82,19 @@ class AdsScene
         {
             settings->AdsMediation.MAXSDKKey = i_Options.sdkKey;
         }
+        if (i_Options.adUnitId)
+        {
+            auto& ads = settings->AdsMediation;
+            for (std::string* unit : {&ads.MAXBannerAdUnitIdIOS, &ads.MAXInterstitialAdUnitIdIOS, &ads.MAXRewardVideoAdUnitIdIOS,
+                                      &ads.MAXBannerAdUnitIdAndroid, &ads.MAXInterstitialAdUnitIdAndroid,
+                                      &ads.MAXRewardVideoAdUnitIdAndroid})
+            {
+                *unit = *i_Options.adUnitId;
+            }
+        }
         TorvinSDKSlim::GameSettings::SetInstance(std::move(settings));
         m_Network = std::make_unique<engine::sdk::SimulatedMediationNetwork>(m_Engine, i_Options.scenario);
-        engine::sdk::SetMediationSdk(m_Network.get());
+        engine::sdk::SetMediationSdk(i_Options.sdk != nullptr ? i_Options.sdk : m_Network.get());
         ListenToGlobalHolders();
         m_Engine.RegisterScene("Game", [this, i_Options](engine::Scene&) { Build(i_Options); });
         m_Engine.LoadScene("Game");
