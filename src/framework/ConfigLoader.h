@@ -3,7 +3,8 @@
 // installed: an unknown key, a wrong type, an out-of-range value or an unsupported ease (the Flash
 // family) is refused with one message naming the file, the key as a path and what was expected:
 //     GameConfig.json: Levels.ObjectStartDistance: expected a number, got a string
-// Keys a file leaves out keep their code defaults.
+// Keys a file leaves out keep their code defaults; a file of a --config folder is read over the
+// built-in one, so keys it leaves out keep their shipped values.
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -27,10 +28,13 @@ struct ConfigAssets
 {
     std::unique_ptr<GameConfig> Config;
     std::unique_ptr<GameSettings> Settings;
+    // Where the values came from, for the start-up line: "GameConfig.json built-in with
+    // <dir>/GameConfig.json over it, GameSettings.json built-in".
+    std::string Origin;
 };
 
-// Reads both assets: from i_ConfigDir when given (a file missing there falls back to the built-in
-// one; a missing folder is an error), otherwise the built-in ones. Touches no file.
+// Reads both assets: the built-in ones, each with the file of the same name in i_ConfigDir read
+// over it key by key when given (a missing folder is an error). Touches no file.
 std::optional<ConfigAssets> LoadConfigAssets(const std::optional<std::filesystem::path>& i_ConfigDir,
                                              std::string& o_Error);
 
