@@ -193,7 +193,7 @@ void PreferenceStore::Load()
     std::filesystem::create_directories(m_File.parent_path(), error);
     if (error)
     {
-        LOG_ERROR(k_LogName, "Load", "cannot create the data folder ", m_File.parent_path().string(), ": ",
+        LOG_FAULT(k_LogName, "Load", "cannot create the data folder ", m_File.parent_path().string(), ": ",
                   error.message(), "; saves will fail");
     }
     if (files::RemoveLeftoverTemporary(m_File))
@@ -220,12 +220,12 @@ void PreferenceStore::Load()
     {
         // Writing now would replace the only copy of the user's data: stay in memory instead.
         m_SavingBlocked = true;
-        LOG_ERROR(k_LogName, "Load", "preferences file ", m_File.string(), " is unusable (", reason,
+        LOG_FAULT(k_LogName, "Load", "preferences file ", m_File.string(), " is unusable (", reason,
                   ") and could not be kept aside (", moveError,
                   "); starting with empty preferences that will not be saved");
         return;
     }
-    LOG_ERROR(k_LogName, "Load", "preferences file ", m_File.string(), " is unusable (", reason,
+    LOG_FAULT(k_LogName, "Load", "preferences file ", m_File.string(), " is unusable (", reason,
               "); kept it as ", m_KeptAside.string(), " and starting with empty preferences");
 }
 
@@ -374,7 +374,7 @@ void PreferenceStore::ReportWriteResult(bool i_Ok, const std::string& i_Error)
     m_Dirty = true;
     if (!m_InFailureStreak)
     {
-        LOG_ERROR(k_LogName, "Save", "cannot save preferences (", i_Error, "); will retry");
+        LOG_FAULT(k_LogName, "Save", "cannot save preferences (", i_Error, "); will retry");
     }
     m_InFailureStreak = true;
 }
