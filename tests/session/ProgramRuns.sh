@@ -61,4 +61,12 @@ for signal in INT TERM; do
   grep -q '"GameLaunchCount": 1' "$work/signal-data-$signal/prefs.json" || fail "SIG$signal: nothing saved"
 done
 
+# A save that keeps failing reaches the user even with the game's log off: one line on standard
+# error and a distinct exit code (a folder where the save's temporary file must go blocks it).
+mkdir -p "$work/stuck/prefs.json.tmp"
+"$game" --headless --frames 30 --skip-loader --data "$work/stuck" >"$work/stuckout" 2>&1
+code=$?
+[ "$code" -eq 4 ] || fail "a run whose saves all failed exited with $code: $(cat "$work/stuckout")"
+[ "$(grep -c 'cannot save progress' "$work/stuckout")" -eq 1 ] || fail "the save failure was not said once: $(cat "$work/stuckout")"
+
 echo "program runs: ok"
