@@ -11,6 +11,8 @@
 #include <limits>
 #include <vector>
 
+#include "scene/bot/Autoplay.h"
+
 namespace app
 {
 namespace
@@ -111,6 +113,19 @@ const std::vector<Flag>& Flags()
          Switch(&Options::skipLoader)},
         {"--autoplay", "", "a bot plays (in a throwaway data folder unless --data is given)",
          Switch(&Options::autoplay)},
+        {"--bot", "KIND",
+         "the bot's play: perfect (default), human (reaction delay, early and late presses), random "
+         "(random input in every state), never, hold",
+         [](Options& o, std::string_view v)
+         {
+             scene::ePlayerKind kind{};
+             if (!scene::ParsePlayerKind(v, kind))
+             {
+                 return "--bot takes perfect, human, random, never or hold, not '" + std::string(v) + "'";
+             }
+             o.bot = std::string(v);
+             return std::string();
+         }},
         {"--levels", "N", "levels the bot plays before exiting (with --autoplay)",
          [](Options& o, std::string_view v) { return ParseNumber("--levels", v, 1, 1000000, o.levels); }},
         {"--seed", "S", "seed of the engine's random source",
@@ -186,6 +201,10 @@ std::string Contradiction(const Options& i_Options)
     if (i_Options.levels > 0 && !i_Options.autoplay)
     {
         return "--levels counts the levels the bot plays and needs --autoplay";
+    }
+    if (i_Options.bot != "perfect" && !i_Options.autoplay)
+    {
+        return "--bot chooses how the bot plays and needs --autoplay";
     }
     return {};
 }

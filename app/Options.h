@@ -34,6 +34,7 @@ struct Options
     bool sample = false;  // the engine's sample scene instead of the game
     bool autoplay = false;
     int levels = 0;  // levels the autoplay bot plays; 0: no limit
+    std::string bot = "perfect";  // the autoplay player: perfect, human, random, never, hold
     std::optional<uint64_t> seed;
     std::optional<eLogChoice> log;  // unset: the game's own logging (off once the framework starts)
     bool reportStartup = false;     // print the time from process start to the first rendered frame

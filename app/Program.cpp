@@ -29,6 +29,7 @@
 #include "platform/ui/SpriteAtlas.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/device/Application.h"
+#include "platform/device/PreferenceStore.h"
 #include "platform/device/UrlOpener.h"
 #include "scene/sample/SampleScene.h"
 #include "scene/bot/Autoplay.h"
@@ -194,6 +195,13 @@ void Program::AddSampleServices(bool i_Headless)
 
 int Program::Run()
 {
+    const int result = RunGame();
+    // The store has already said why on standard error.
+    return result == 0 && m_SaveFailed ? k_ExitSaveFailed : result;
+}
+
+int Program::RunGame()
+{
     if (m_Options.help)
     {
         std::fputs(Usage().c_str(), stdout);
@@ -314,6 +322,11 @@ int Program::RunAutoplay()
     scene::AutoplayOptions options;
     // Without a level count a headless bot plays a short session; in a window it plays on.
     options.levels = m_Options.levels > 0 ? m_Options.levels : (m_Options.headless ? 5 : 1000000);
+    scene::ParsePlayerKind(m_Options.bot, options.player);
+    if (m_Options.seed)
+    {
+        options.seed = *m_Options.seed;
+    }
     const bool window = m_Window != nullptr && !m_Window->IsOffscreen();
     const bool capture = !m_Options.screenshot.empty();
     // The screenshot is of the run's last frame: frame --frames when given, else the frame after
@@ -499,6 +512,11 @@ void Program::Shutdown()
     {
         engine::Application::SetUrlOpener(nullptr);
         m_UrlOpener.reset();
+    }
+    // The quit above saved the preferences: a store that still fails has lost progress.
+    if (const engine::PreferenceStore* store = engine::PreferenceStore::Current())
+    {
+        m_SaveFailed = m_SaveFailed || store->IsSaveFailing();
     }
     // Services leave the engine before it goes; the session saves the preferences last.
     m_Session.reset();
