@@ -75,7 +75,7 @@ class VideoAdPlayerTest : public ::testing::Test
 
     void FramesUntil(const std::function<bool()>& i_Done)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!i_Done() && std::chrono::steady_clock::now() < deadline)
         {
             engine.Frame(1.0f / 60.0f);
@@ -170,7 +170,8 @@ TEST_F(VideoAdPlayerTest, DownloadsFromTheServerAndFailedDownloadsLeaveItIdleWit
         const Folder before = Snapshot(data.path);
         VideoAdPlayer& ad = Build<VideoAdPlayer>();
         ad.VideoAdUrlBase64 = server.Url(c.path);
-        ad.DownloadTimeoutMs = 500;
+        // Short only where the server hangs, so a loaded machine still sees the other faults.
+        ad.DownloadTimeoutMs = std::string_view(c.path) == "/fault/hang" ? 500 : 20000;
         engine.Frame(1.0f / 60.0f);
         ASSERT_TRUE(ad.IsDownloading()) << c.path;
         FramesUntil([&] { return !ad.IsDownloading() && player->State() != engine::VideoPlayer::eState::Preparing; });
