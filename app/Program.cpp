@@ -306,6 +306,7 @@ bool Program::StartGame()
     options.skipLoader = m_Options.skipLoader;
     options.headless = m_Options.headless;
     options.seed = m_Options.seed;
+    options.adScenarioPath = m_Options.adsScenario;
     std::string error;
     m_Session = scene::GameSession::Start(*m_Engine, options, error);
     if (m_Session == nullptr)

@@ -1,6 +1,7 @@
 #include "scene/game/GameScene.h"
 
 #include "framework/AdsManager.h"
+#include "scene/game/AdsObjects.h"
 #include "framework/AnalyticsManager.h"
 #include "framework/GameManager.h"
 #include "framework/HapticManager.h"
@@ -74,7 +75,7 @@ Managers& BuildFrameworkObjects(engine::Engine& i_Engine, const GameSceneOptions
     registry.DummyReferences = {"GameConfig", "GameSettings"};
     registry.Storage = &Child(i_Engine, root, "StorageManager").AddComponent<StorageManager>();
     registry.Analytics = &Child(i_Engine, root, "AnalyticsManager").AddComponent<AnalyticsManager>();
-    registry.Ads = &Child(i_Engine, root, "AdsManager").AddComponent<AdsManager>();
+    registry.Ads = &BuildAdsObjects(i_Engine, Child(i_Engine, root, "AdsManager"));
     registry.GameManager = &Child(i_Engine, root, "GameManager").AddComponent<GameManager>();
     registry.RemoteSettings =
         &Child(i_Engine, root, "RemoteSettingsManager").AddComponent<RemoteSettingsManager>();
