@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -54,7 +55,8 @@ struct Game
     std::filesystem::path data;
 
     explicit Game(const std::string& i_Name)
-        : data(std::filesystem::temp_directory_path() / ("twerk-lifecycle-" + i_Name))
+        : data(std::filesystem::temp_directory_path() /
+               ("twerk-lifecycle-" + i_Name + "-" + std::to_string(::getpid())))
     {
         std::filesystem::remove_all(data);
         engine::Input::Instance().Reset();
