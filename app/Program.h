@@ -5,6 +5,7 @@
 // Time::TargetFrameRate(); headless it advances by a fixed 1 / target frame rate, so a headless
 // run repeats exactly.
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,7 @@ class Mixer;
 class Renderer;
 class SdlPlatform;
 class DesktopUrlOpener;
+class SdlHaptics;
 class UiSystem;
 class Window;
 }  // namespace engine
@@ -38,8 +40,11 @@ class Program
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
-    // Exit code: 0 on success.
+    // Exit code: 0 on success; k_ExitSaveFailed when the run went well but the player's progress
+    // could not be saved at its end.
     int Run();
+
+    static constexpr int k_ExitSaveFailed = 4;
 
   private:
     enum class eDisplay
@@ -58,8 +63,11 @@ class Program
     int RunAutoplay();
     int WriteScreenshot();
     void Shutdown();
+    int RunGame();
 
     void ReportStartup();
+    // True once a quit signal arrived; the first call after it asks the engine to quit.
+    bool CheckQuitSignal();
 
     Options m_Options;
     std::chrono::steady_clock::time_point m_Started;
@@ -72,6 +80,9 @@ class Program
     std::unique_ptr<engine::Mixer> m_Mixer;
     std::unique_ptr<scene::GameSession> m_Session;
     std::unique_ptr<engine::DesktopUrlOpener> m_UrlOpener;
+    std::unique_ptr<engine::SdlHaptics> m_Haptics;
+    bool m_SaveFailed = false;
+    std::filesystem::path m_ThrowawayData;  // the autoplay's own data folder, removed at exit
     bool m_QuitNotified = false;
 };
 }  // namespace app

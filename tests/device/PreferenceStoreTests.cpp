@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <string>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "DeviceTestSupport.h"
@@ -219,6 +221,8 @@ TEST(PreferenceStoreTest, AFailingSaveIsLoggedOnceAndRetriedUntilItWorks)
 {
     TempFolder folder;
     LogCapture log;
+    // Progress that cannot be saved is reported even with the game's log switched off.
+    engine::Log::SetEnabled(false);
     PreferenceStore store(folder.Path());
     // A folder where the temporary file must go makes every write fail.
     const auto blocker = files::TemporaryPathFor(folder / "prefs.json");
@@ -230,12 +234,13 @@ TEST(PreferenceStoreTest, AFailingSaveIsLoggedOnceAndRetriedUntilItWorks)
     store.Save();
     store.Flush();
     EXPECT_TRUE(store.IsDirty());
-    EXPECT_EQ(log.Count(eLogLevel::Error), 1u) << log.All();
+    EXPECT_EQ(log.Count(eLogLevel::Fault), 1u) << log.All();
 
     std::filesystem::remove(blocker);
     EXPECT_TRUE(store.SaveNow());
+    engine::Log::SetEnabled(true);
     EXPECT_EQ(IntOnDisk(folder.Path(), "A"), 1);
-    EXPECT_EQ(log.Count(eLogLevel::Error), 1u) << log.All();
+    EXPECT_EQ(log.Count(eLogLevel::Fault), 1u) << log.All();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -367,7 +372,7 @@ TEST_P(DamagedFileTest, IsKeptAsideAndTheStoreStartsEmptyAndRunsOn)
         EXPECT_FALSE(store.HasKey("CoinsAmount"));
         EXPECT_EQ(store.KeptAsidePath(), folder / "prefs.json.bad-2");
         EXPECT_EQ(log.Size(), 1u) << log.All();
-        EXPECT_EQ(log.Count(eLogLevel::Error), 1u) << log.All();
+        EXPECT_EQ(log.Count(eLogLevel::Fault), 1u) << log.All();
         EXPECT_NE(log.All().find("prefs.json.bad-2"), std::string::npos) << log.All();
 
         store.SetInt("CoinsAmount", 3);
@@ -388,6 +393,59 @@ TEST_P(DamagedFileTest, IsKeptAsideAndTheStoreStartsEmptyAndRunsOn)
     EXPECT_EQ(reloaded.GetInt("CoinsAmount"), 3);
     EXPECT_TRUE(reloaded.KeptAsidePath().empty());
 }
+
+struct SalvageCase
+{
+    const char* name;
+    const char* file;
+    std::vector<std::string> kept;     // keys still readable
+    std::vector<std::string> dropped;  // named in the log line
+};
+
+class SalvageTest : public ::testing::TestWithParam<SalvageCase>
+{
+};
+
+// One bad value must not cost the player's whole progress.
+TEST_P(SalvageTest, SoundValuesOfADamagedFileAreKeptAndTheDroppedOnesNamed)
+{
+    TempFolder folder;
+    WriteText(folder / "prefs.json", GetParam().file);
+    LogCapture log;
+    {
+        PreferenceStore store(folder.Path());
+        EXPECT_EQ(store.KeptAsidePath(), folder / "prefs.json.bad-1");
+        EXPECT_EQ(ReadText(folder / "prefs.json.bad-1"), GetParam().file) << "kept aside as it was";
+        for (const std::string& key : GetParam().kept)
+        {
+            EXPECT_TRUE(store.HasKey(key)) << key;
+        }
+        EXPECT_EQ(store.GetInt("HighScoreLevel"), 12);
+        for (const std::string& key : GetParam().dropped)
+        {
+            EXPECT_FALSE(store.HasKey(key)) << key;
+            EXPECT_NE(log.All().find("\"" + key + "\""), std::string::npos) << log.All();
+        }
+        EXPECT_EQ(log.Count(eLogLevel::Fault), 1u) << log.All();
+        store.Flush();
+    }
+    PreferenceStore reloaded(folder.Path());
+    EXPECT_TRUE(reloaded.KeptAsidePath().empty()) << "the kept values were written to a sound file";
+    EXPECT_EQ(reloaded.GetInt("HighScoreLevel"), 12);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SalvageTest,
+    ::testing::Values(
+        SalvageCase{"BadInt",
+                    R"({"version": 1, "int": {"HighScoreLevel": 12, "CoinsAmount": "lots"}, "float": {"V": 0.5}})",
+                    {"HighScoreLevel", "V"}, {"CoinsAmount"}},
+        SalvageCase{"BadSection", R"({"version": 1, "int": {"HighScoreLevel": 12}, "bool": {"Sound": true}})",
+                    {"HighScoreLevel"}, {"bool"}},
+        SalvageCase{"KeyInTwoSections",
+                    R"({"version": 1, "int": {"HighScoreLevel": 12, "V": 1}, "string": {"V": "1", "Name": "Kim"}})",
+                    {"HighScoreLevel", "Name"}, {"V"}}),
+    [](const auto& i_Info) { return std::string(i_Info.param.name); });
 
 namespace
 {

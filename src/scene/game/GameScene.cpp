@@ -1,6 +1,7 @@
 #include "scene/game/GameScene.h"
 
 #include "framework/AdsManager.h"
+#include "scene/game/AdsObjects.h"
 #include "framework/AnalyticsManager.h"
 #include "framework/GameManager.h"
 #include "framework/HapticManager.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/SpriteAtlas.h"
+#include "scene/sound/SoundPart.h"
 
 namespace scene
 {
@@ -73,7 +75,7 @@ Managers& BuildFrameworkObjects(engine::Engine& i_Engine, const GameSceneOptions
     registry.DummyReferences = {"GameConfig", "GameSettings"};
     registry.Storage = &Child(i_Engine, root, "StorageManager").AddComponent<StorageManager>();
     registry.Analytics = &Child(i_Engine, root, "AnalyticsManager").AddComponent<AnalyticsManager>();
-    registry.Ads = &Child(i_Engine, root, "AdsManager").AddComponent<AdsManager>();
+    registry.Ads = &BuildAdsObjects(i_Engine, Child(i_Engine, root, "AdsManager"));
     registry.GameManager = &Child(i_Engine, root, "GameManager").AddComponent<GameManager>();
     registry.RemoteSettings =
         &Child(i_Engine, root, "RemoteSettingsManager").AddComponent<RemoteSettingsManager>();
@@ -83,6 +85,7 @@ Managers& BuildFrameworkObjects(engine::Engine& i_Engine, const GameSceneOptions
     registry.SplashScreen = &BuildSplash(i_Engine, root, i_Options.ShowSplash);
     Child(i_Engine, root, "MenuManager").AddComponent<MenuManager>();
     Child(i_Engine, root, "ShortcutsManager").AddComponent<ShortcutsManager>();
+    BuildSoundObjects(i_Engine);
 
     // A root object, so that it survives scene loads.
     i_Engine.CreateObject("MainThreadDispatcher").AddComponent<MainThreadDispatcher>();
