@@ -258,6 +258,8 @@ int Program::RunGame()
     if (m_Window != nullptr)
     {
         m_Platform = std::make_unique<engine::SdlPlatform>(*m_Engine, m_Window.get(), m_Renderer.get());
+        // The bot plays on while its window is behind another: someone watches it while working.
+        m_Platform->SetPauseOnWindowEvents(!m_Options.autoplay);
         m_Engine->AddService(*m_Platform);
     }
     else
@@ -471,6 +473,13 @@ int Program::RunLoop(bool i_RealTime)
         if (lastFrame)
         {
             break;
+        }
+        if (i_RealTime && m_Platform != nullptr && m_Platform->Paused())
+        {
+            // Away: time stands still, so a few frames a second keep the window drawn and the
+            // events read without spending a core on it.
+            std::this_thread::sleep_until(start + std::chrono::milliseconds(100));
+            continue;
         }
         if (i_RealTime && engine::Time::TargetFrameRate() > 0)
         {

@@ -3,6 +3,7 @@
 #include "framework/AdsManager.h"
 #include "scene/game/AdsObjects.h"
 #include "framework/AnalyticsManager.h"
+#include "framework/BackgroundPause.h"
 #include "framework/GameManager.h"
 #include "framework/HapticManager.h"
 #include "framework/InteractionManager.h"
@@ -85,6 +86,7 @@ Managers& BuildFrameworkObjects(engine::Engine& i_Engine, const GameSceneOptions
     registry.SplashScreen = &BuildSplash(i_Engine, root, i_Options.ShowSplash);
     Child(i_Engine, root, "MenuManager").AddComponent<MenuManager>();
     Child(i_Engine, root, "ShortcutsManager").AddComponent<ShortcutsManager>();
+    Child(i_Engine, root, "BackgroundPause").AddComponent<BackgroundPause>();
     BuildSoundObjects(i_Engine);
 
     // A root object, so that it survives scene loads.
