@@ -37,6 +37,18 @@ IMenuScreen* MenuManagerBase::Find(std::string_view i_Name, engine::Component** 
     return nullptr;
 }
 
+engine::Component* MenuManagerBase::FindScreen(std::string_view i_Name) const
+{
+    engine::Component* component = nullptr;
+    return Find(i_Name, &component) != nullptr ? component : nullptr;
+}
+
+std::string_view MenuManagerBase::ClassName(std::string_view i_FullTypeName)
+{
+    const std::size_t dot = i_FullTypeName.rfind('.');
+    return dot == std::string_view::npos ? i_FullTypeName : i_FullTypeName.substr(dot + 1);
+}
+
 bool MenuManagerBase::HasScreen(std::string_view i_Name) const
 {
     return std::any_of(m_Screens.begin(), m_Screens.end(), [&](const Entry& e) { return e.name == i_Name; });

@@ -16,9 +16,11 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/SpriteAtlas.h"
+#include "scene/ui/UiPart.h"
 
 namespace scene
 {
+namespace uipart = TorvinSDKSlim::uipart;
 namespace
 {
 using namespace TorvinSDKSlim;
@@ -73,7 +75,8 @@ Managers& BuildFrameworkObjects(engine::Engine& i_Engine, const GameSceneOptions
     registry.DummyReferences = {"GameConfig", "GameSettings"};
     registry.Storage = &Child(i_Engine, root, "StorageManager").AddComponent<StorageManager>();
     registry.Analytics = &Child(i_Engine, root, "AnalyticsManager").AddComponent<AnalyticsManager>();
-    registry.Ads = &Child(i_Engine, root, "AdsManager").AddComponent<AdsManager>();
+    engine::SceneObject& ads = Child(i_Engine, root, "AdsManager");
+    registry.Ads = i_Options.AddAdsManager ? &i_Options.AddAdsManager(ads) : &ads.AddComponent<AdsManager>();
     registry.GameManager = &Child(i_Engine, root, "GameManager").AddComponent<GameManager>();
     registry.RemoteSettings =
         &Child(i_Engine, root, "RemoteSettingsManager").AddComponent<RemoteSettingsManager>();
@@ -99,6 +102,7 @@ void RegisterGameScene(engine::Engine& i_Engine, GameSceneOptions i_Options)
                                {
                                    options.BuildLevel(i_Engine, i_Scene);
                                }
+                               uipart::BuildUiPart(i_Scene);
                            });
 }
 }  // namespace scene

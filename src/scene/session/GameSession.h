@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "scene/game/GameScene.h"
 #include "scene/level/LevelPart.h"
 
 namespace engine
@@ -36,6 +37,8 @@ struct GameSessionOptions
     bool headless = false;        // no audio device, no splash
     bool openAudioDevice = true;  // ignored when headless
     std::optional<uint64_t> seed;
+    // Empty: the game's own ads manager.
+    AdsManagerFactory addAdsManager;
 };
 
 class GameSession
