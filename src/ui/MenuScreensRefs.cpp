@@ -15,6 +15,8 @@ void MenuScreensRefs::Awake()
     Object().GetComponentsInChildren<MenuScreenBase>(screens, true);
     for (MenuScreenBase* screen : screens)
     {
+        // Inactive screens get their references now, before anything can open them.
+        screen->SetRefs();
         AddScreen(MenuManagerBase::ClassName(screen->Type().fullName), *screen);
     }
 }
