@@ -1,10 +1,17 @@
-// Command-line parsing: a table of flags, each with the field it fills and its limits.
+// Command-line parsing: one table of flags, each with its value's name, its help line and the
+// field it fills with its limits. The usage text is printed from the same table, so it cannot
+// drift from what the parser accepts. Combinations that cannot run together are refused after
+// every flag was read, so the message does not depend on the order they were given in.
 #include "Options.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <functional>
 #include <limits>
 #include <vector>
+
+#include "scene/bot/Autoplay.h"
 
 namespace app
 {
@@ -13,9 +20,13 @@ namespace
 struct Flag
 {
     std::string_view name;
-    bool takesValue;
+    std::string_view value;  // the value's name in the usage text; empty: the flag takes no value
+    std::string_view help;
     std::function<std::string(Options&, std::string_view)> apply;  // returns an error or ""
 };
+
+constexpr int k_MinSide = 16;
+constexpr int k_MaxSide = 8192;
 
 template <class T>
 std::string ParseNumber(std::string_view i_Flag, std::string_view i_Text, T i_Min, T i_Max, T& o_Value)
@@ -46,51 +57,78 @@ std::string NonEmpty(std::string_view i_Flag, std::string_view i_Text, std::stri
     return {};
 }
 
+std::string ParseSize(std::string_view i_Text, Options& o_Options)
+{
+    const std::size_t x = i_Text.find_first_of("xX");
+    const std::string expected = "--size expects WIDTHxHEIGHT in pixels, each from " + std::to_string(k_MinSide) +
+                                 " to " + std::to_string(k_MaxSide) + " (e.g. 1080x2400), got '" +
+                                 std::string(i_Text) + "'";
+    if (x == std::string_view::npos)
+    {
+        return expected;
+    }
+    int width = 0;
+    int height = 0;
+    if (!ParseNumber("--size", i_Text.substr(0, x), k_MinSide, k_MaxSide, width).empty() ||
+        !ParseNumber("--size", i_Text.substr(x + 1), k_MinSide, k_MaxSide, height).empty())
+    {
+        return expected;
+    }
+    o_Options.width = width;
+    o_Options.height = height;
+    return {};
+}
+
+std::function<std::string(Options&, std::string_view)> Switch(bool Options::*i_Field)
+{
+    return [i_Field](Options& o, std::string_view)
+    {
+        o.*i_Field = true;
+        return std::string();
+    };
+}
+
 const std::vector<Flag>& Flags()
 {
     constexpr int k_MaxFrames = std::numeric_limits<int>::max();
     static const std::vector<Flag> s_Flags = {
-        {"--headless", false,
-         [](Options& o, std::string_view)
-         {
-             o.headless = true;
-             return std::string();
-         }},
-        {"--frames", true,
+        {"--headless", "", "no window and no audio (an offscreen context only for --screenshot or a bench)",
+         Switch(&Options::headless)},
+        {"--frames", "N", "run N frames, then exit",
          [](Options& o, std::string_view v) { return ParseNumber("--frames", v, 1, k_MaxFrames, o.frames); }},
-        {"--screenshot", true,
+        {"--screenshot", "FILE", "write the last frame as PNG (offscreen when headless)",
          [](Options& o, std::string_view v) { return NonEmpty("--screenshot", v, o.screenshot); }},
-        {"--bench-frames", true,
+        {"--size", "WxH", "window or offscreen size in pixels, e.g. 1080x2400 (default 540x960)",
+         [](Options& o, std::string_view v) { return ParseSize(v, o); }},
+        {"--width", "W", "window or offscreen width in pixels",
+         [](Options& o, std::string_view v) { return ParseNumber("--width", v, k_MinSide, k_MaxSide, o.width); }},
+        {"--height", "H", "window or offscreen height in pixels",
          [](Options& o, std::string_view v)
-         { return ParseNumber("--bench-frames", v, 1, 1000000, o.benchFrames); }},
-        {"--width", true,
-         [](Options& o, std::string_view v) { return ParseNumber("--width", v, 16, 8192, o.width); }},
-        {"--height", true,
-         [](Options& o, std::string_view v) { return ParseNumber("--height", v, 16, 8192, o.height); }},
-        {"--data", true, [](Options& o, std::string_view v) { return NonEmpty("--data", v, o.dataDir); }},
-        {"--config", true,
+         { return ParseNumber("--height", v, k_MinSide, k_MaxSide, o.height); }},
+        {"--data", "DIR", "folder for preferences and downloads (default: the user's data folder)",
+         [](Options& o, std::string_view v) { return NonEmpty("--data", v, o.dataDir); }},
+        {"--config", "DIR", "configuration files whose keys override the built-in ones",
          [](Options& o, std::string_view v) { return NonEmpty("--config", v, o.configDir); }},
-        {"--sample", false,
-         [](Options& o, std::string_view)
+        {"--skip-loader", "", "start in the game scene instead of the loading scene",
+         Switch(&Options::skipLoader)},
+        {"--autoplay", "", "a bot plays (in a throwaway data folder unless --data is given)",
+         Switch(&Options::autoplay)},
+        {"--bot", "KIND",
+         "the bot's play: perfect (default), human (reaction delay, early and late presses), random "
+         "(random input in every state), never, hold",
+         [](Options& o, std::string_view v)
          {
-             o.sample = true;
+             scene::ePlayerKind kind{};
+             if (!scene::ParsePlayerKind(v, kind))
+             {
+                 return "--bot takes perfect, human, random, never or hold, not '" + std::string(v) + "'";
+             }
+             o.bot = std::string(v);
              return std::string();
          }},
-        {"--skip-loader", false,
-         [](Options& o, std::string_view)
-         {
-             o.skipLoader = true;
-             return std::string();
-         }},
-        {"--autoplay", false,
-         [](Options& o, std::string_view)
-         {
-             o.autoplay = true;
-             return std::string();
-         }},
-        {"--levels", true,
+        {"--levels", "N", "levels the bot plays before exiting (with --autoplay)",
          [](Options& o, std::string_view v) { return ParseNumber("--levels", v, 1, 1000000, o.levels); }},
-        {"--seed", true,
+        {"--seed", "S", "seed of the engine's random source",
          [](Options& o, std::string_view v)
          {
              uint64_t seed = 0;
@@ -102,22 +140,94 @@ const std::vector<Flag>& Flags()
              }
              return error;
          }},
-        {"--report-startup", false,
-         [](Options& o, std::string_view)
+        {"--log", "LEVEL", "game log from LEVEL up: debug, info, warning, error or off (also GAME_LOG)",
+         [](Options& o, std::string_view v)
          {
-             o.reportStartup = true;
-             return std::string();
+             o.log = ParseLogChoice(v);
+             return o.log ? std::string()
+                          : "--log expects debug, info, warning, error or off, got '" + std::string(v) + "'";
          }},
-        {"--help", false,
-         [](Options& o, std::string_view)
-         {
-             o.help = true;
-             return std::string();
-         }},
+        {"--sample", "", "show the engine's sample scene instead of the game", Switch(&Options::sample)},
+        {"--bench-frames", "N", "render N frames of the sample scene offscreen and print the time per frame",
+         [](Options& o, std::string_view v)
+         { return ParseNumber("--bench-frames", v, 1, 1000000, o.benchFrames); }},
+        {"--report-startup", "", "print the time from process start to the first rendered frame",
+         Switch(&Options::reportStartup)},
+        {"--version", "", "print the version and exit", Switch(&Options::version)},
+        {"--help", "", "print this help and exit (also -h)", Switch(&Options::help)},
     };
     return s_Flags;
 }
+
+// Flags that belong to the game and mean nothing to the sample scene or the render bench.
+std::string GameOnlyFlag(const Options& i_Options)
+{
+    if (i_Options.autoplay)
+    {
+        return "--autoplay";
+    }
+    if (i_Options.skipLoader)
+    {
+        return "--skip-loader";
+    }
+    if (!i_Options.configDir.empty())
+    {
+        return "--config";
+    }
+    return {};
+}
+
+std::string Contradiction(const Options& i_Options)
+{
+    if (i_Options.benchFrames > 0)
+    {
+        if (const std::string flag = GameOnlyFlag(i_Options); !flag.empty())
+        {
+            return "--bench-frames measures the engine's sample scene and cannot run with " + flag;
+        }
+        if (i_Options.frames > 0 || !i_Options.screenshot.empty())
+        {
+            return std::string("--bench-frames renders its own frames and cannot run with ") +
+                   (i_Options.frames > 0 ? "--frames" : "--screenshot");
+        }
+    }
+    if (i_Options.sample)
+    {
+        if (const std::string flag = GameOnlyFlag(i_Options); !flag.empty())
+        {
+            return "--sample shows the engine's sample scene, not the game, and cannot run with " + flag;
+        }
+    }
+    if (i_Options.levels > 0 && !i_Options.autoplay)
+    {
+        return "--levels counts the levels the bot plays and needs --autoplay";
+    }
+    if (i_Options.bot != "perfect" && !i_Options.autoplay)
+    {
+        return "--bot chooses how the bot plays and needs --autoplay";
+    }
+    return {};
+}
 }  // namespace
+
+std::optional<eLogChoice> ParseLogChoice(std::string_view i_Text)
+{
+    static constexpr std::array<std::pair<std::string_view, eLogChoice>, 5> k_Names = {{
+        {"debug", eLogChoice::Debug},
+        {"info", eLogChoice::Info},
+        {"warning", eLogChoice::Warning},
+        {"error", eLogChoice::Error},
+        {"off", eLogChoice::Off},
+    }};
+    for (const auto& [name, choice] : k_Names)
+    {
+        if (name == i_Text)
+        {
+            return choice;
+        }
+    }
+    return std::nullopt;
+}
 
 ParseResult ParseOptions(std::span<const std::string_view> i_Arguments)
 {
@@ -151,7 +261,7 @@ ParseResult ParseOptions(std::span<const std::string_view> i_Arguments)
             return result;
         }
         std::string_view value;
-        if (flag->takesValue)
+        if (!flag->value.empty())
         {
             if (inlineValue)
             {
@@ -178,25 +288,27 @@ ParseResult ParseOptions(std::span<const std::string_view> i_Arguments)
             return result;
         }
     }
+    if (!result.options.help && !result.options.version)
+    {
+        result.error = Contradiction(result.options);
+    }
     return result;
 }
 
 std::string Usage()
 {
-    return "usage: game [options]\n"
-           "  --headless          no window and no audio (an offscreen context only for --screenshot or a "
-           "bench)\n"
-           "  --frames N          run N frames, then exit\n"
-           "  --screenshot FILE   after the frames, write the last frame as PNG\n"
-           "  --bench-frames N    render N frames offscreen and print the CPU time per frame\n"
-           "  --width W, --height H   window or offscreen size in pixels (default 540 x 960)\n"
-           "  --data DIR          folder for preferences and downloads\n"
-           "  --config DIR        configuration files to use instead of the built-in ones\n"
-           "  --skip-loader       start without the loading screen\n"
-           "  --sample            show the engine's sample scene instead of the game\n"
-           "  --autoplay          a bot plays\n"
-           "  --levels N          levels the bot plays before exiting\n"
-           "  --seed S            seed of the engine's random source\n"
-           "  --report-startup    print the time from process start to the first rendered frame\n";
+    constexpr std::size_t k_Column = 22;
+    std::string text = "usage: game [options]\n";
+    for (const Flag& flag : Flags())
+    {
+        std::string left = "  " + std::string(flag.name);
+        if (!flag.value.empty())
+        {
+            left += " " + std::string(flag.value);
+        }
+        left.resize(std::max(left.size() + 1, k_Column), ' ');
+        text += left + std::string(flag.help) + "\n";
+    }
+    return text;
 }
 }  // namespace app

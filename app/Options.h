@@ -1,7 +1,7 @@
 #pragma once
 // The program's command line. Every flag is parsed and checked here, so the rest of the program
-// reads a plain struct; unknown flags and malformed or out-of-range numbers are errors that name
-// the flag and what was expected.
+// reads a plain struct; unknown flags, malformed or out-of-range values and combinations that
+// contradict each other are errors that name the flags and what was expected.
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -10,6 +10,16 @@
 
 namespace app
 {
+// What --log asks of the engine's logger; Off keeps only the faults that lose progress or stop play.
+enum class eLogChoice
+{
+    Debug,
+    Info,
+    Warning,
+    Error,
+    Off,
+};
+
 struct Options
 {
     bool headless = false;   // no window, no audio device
@@ -24,9 +34,12 @@ struct Options
     bool sample = false;  // the engine's sample scene instead of the game
     bool autoplay = false;
     int levels = 0;  // levels the autoplay bot plays; 0: no limit
+    std::string bot = "perfect";  // the autoplay player: perfect, human, random, never, hold
     std::optional<uint64_t> seed;
-    bool reportStartup = false;  // print the time from process start to the first rendered frame
+    std::optional<eLogChoice> log;  // unset: the game's own logging (off once the framework starts)
+    bool reportStartup = false;     // print the time from process start to the first rendered frame
     bool help = false;
+    bool version = false;
 };
 
 struct ParseResult
@@ -38,5 +51,8 @@ struct ParseResult
 
 // i_Arguments excludes the program name. Flags take their value as the next argument or after '='.
 ParseResult ParseOptions(std::span<const std::string_view> i_Arguments);
+// "debug", "info", "warning", "error" or "off" (as --log and GAME_LOG take them); nullopt otherwise.
+std::optional<eLogChoice> ParseLogChoice(std::string_view i_Text);
+// The flags with their values and what they do, one line each, from the same table the parser reads.
 std::string Usage();
 }  // namespace app

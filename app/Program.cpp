@@ -3,15 +3,20 @@
 // last so that it draws what every other service left behind.
 #include "Program.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <ctime>
 #include <iostream>
 #include <thread>
 
+#include "framework/ConfigLoader.h"
 #include "platform/audio/Mixer.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -40,9 +45,59 @@ bool HasDisplay()
     return (x11 != nullptr && x11[0] != '\0') || (wayland != nullptr && wayland[0] != '\0');
 }
 
+engine::eLogLevel ToLogLevel(eLogChoice i_Choice)
+{
+    switch (i_Choice)
+    {
+        case eLogChoice::Debug:
+            return engine::eLogLevel::Debug;
+        case eLogChoice::Info:
+            return engine::eLogLevel::Info;
+        case eLogChoice::Warning:
+            return engine::eLogLevel::Warning;
+        case eLogChoice::Error:
+            return engine::eLogLevel::Error;
+        case eLogChoice::Off:
+            break;
+    }
+    return engine::eLogLevel::Fault;
+}
+
+// A fresh private folder under the system's temporary folder.
+std::filesystem::path MakeThrowawayFolder(std::string& o_Error)
+{
+    std::error_code error;
+    const std::filesystem::path base = std::filesystem::temp_directory_path(error);
+    if (error)
+    {
+        o_Error = "no temporary folder (" + error.message() + ")";
+        return {};
+    }
+    std::string pattern = (base / "twerk-smash-autoplay-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr)
+    {
+        o_Error = "cannot create a folder in " + base.string() + " (" + std::strerror(errno) + ")";
+        return {};
+    }
+    return pattern;
+}
+
 double CpuSeconds()
 {
     return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
+
+// The debug keys of the built-in settings (a --config folder may bind others).
+std::string ShortcutsUsage()
+{
+    std::string error;
+    const auto settings = TorvinSDKSlim::ParseGameSettings(TorvinSDKSlim::BuiltInGameSettingsText(), error);
+    if (settings == nullptr)
+    {
+        return {};
+    }
+    return "debug keys (development builds with debug mode on):\n" +
+           TorvinSDKSlim::DescribeShortcuts(settings->Shortcuts);
 }
 
 double WallSeconds()
@@ -54,7 +109,9 @@ double WallSeconds()
 Program::Program(Options i_Options, std::chrono::steady_clock::time_point i_Started)
     : m_Options(std::move(i_Options)), m_Started(i_Started)
 {
-    if (!m_Options.screenshot.empty() && m_Options.frames == 0)
+    // A screenshot without --frames is of the first frame, except in autoplay, where it is of the
+    // run's last frame.
+    if (!m_Options.screenshot.empty() && m_Options.frames == 0 && !m_Options.autoplay)
     {
         m_Options.frames = 1;
     }
@@ -140,7 +197,19 @@ int Program::Run()
     if (m_Options.help)
     {
         std::fputs(Usage().c_str(), stdout);
+        std::fputs(ShortcutsUsage().c_str(), stdout);
         return 0;
+    }
+    if (m_Options.version)
+    {
+        std::printf("%.*s %.*s\n", static_cast<int>(engine::Application::ProductName().size()),
+                    engine::Application::ProductName().data(),
+                    static_cast<int>(engine::Application::Version().size()), engine::Application::Version().data());
+        return 0;
+    }
+    if (m_Options.log)
+    {
+        engine::Log::Pin(ToLogLevel(*m_Options.log));
     }
     // The sprite and glyph atlases are pure CPU work: rasterise them while the window and its GL
     // context come up, so the first frame waits for neither.
@@ -200,6 +269,21 @@ bool Program::StartGame()
 {
     scene::GameSessionOptions options;
     options.dataDir = m_Options.dataDir;
+    if (m_Options.autoplay && options.dataDir.empty())
+    {
+        // The bot's levels must not count as the player's: it plays in a folder of its own.
+        std::string error;
+        m_ThrowawayData = MakeThrowawayFolder(error);
+        if (m_ThrowawayData.empty())
+        {
+            std::fprintf(stderr, "game: --autoplay needs a data folder: %s; give one with --data DIR\n",
+                         error.c_str());
+            return false;
+        }
+        std::fprintf(stderr, "game: --autoplay without --data plays in the throwaway folder %s (removed at exit)\n",
+                     m_ThrowawayData.string().c_str());
+        options.dataDir = m_ThrowawayData;
+    }
     if (!m_Options.configDir.empty())
     {
         options.configDir = m_Options.configDir;
@@ -230,35 +314,60 @@ int Program::RunAutoplay()
     scene::AutoplayOptions options;
     // Without a level count a headless bot plays a short session; in a window it plays on.
     options.levels = m_Options.levels > 0 ? m_Options.levels : (m_Options.headless ? 5 : 1000000);
-    if (m_Options.frames == 0)
+    scene::ParsePlayerKind(m_Options.bot, options.player);
+    if (m_Options.seed)
     {
-        const int result = scene::RunAutoplay(*m_Engine, *m_Session, options, std::cout);
-        std::cout.flush();
-        Shutdown();
-        return result;
+        options.seed = *m_Options.seed;
     }
-    // A bounded run: the bot plays for the given frames, then the last one can be captured.
-    scene::AutoplayBot bot(*m_Engine, *m_Session, options);
-    for (int frame = 1; frame <= m_Options.frames && !bot.IsDone() && !m_Engine->QuitRequested(); ++frame)
+    const bool window = m_Window != nullptr && !m_Window->IsOffscreen();
+    const bool capture = !m_Options.screenshot.empty();
+    // The screenshot is of the run's last frame: frame --frames when given, else the frame after
+    // the bot's last level, so a run that ends before --frames still has its picture.
+    int capturedFrame = 0;
+    int frame = 0;
+    auto requestCapture = [&](int i_Frame)
     {
-        if (frame == m_Options.frames && !m_Options.screenshot.empty())
+        if (capture && i_Frame == m_Options.frames)
         {
             m_Renderer->CaptureNextFrame();
+            capturedFrame = i_Frame;
         }
-        bot.Step();
-        if (frame == 1)
-        {
-            ReportStartup();
-        }
-    }
-    for (const scene::LevelResult& level : bot.Results())
-    {
-        std::cout << scene::FormatLevel(level) << '\n';
-    }
+    };
+    requestCapture(1);
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point next = Clock::now();
+    const int result = scene::RunAutoplay(*m_Engine, *m_Session, options, std::cout,
+                                          [&](const scene::AutoplayBot&)
+                                          {
+                                              ++frame;
+                                              if (frame == 1)
+                                              {
+                                                  ReportStartup();
+                                              }
+                                              if (m_Engine->QuitRequested() ||
+                                                  (m_Options.frames > 0 && frame >= m_Options.frames))
+                                              {
+                                                  return false;
+                                              }
+                                              requestCapture(frame + 1);
+                                              if (window)
+                                              {
+                                                  // A watcher sees the bot play in real time.
+                                                  next += std::chrono::duration_cast<Clock::duration>(
+                                                      std::chrono::duration<float>(options.frameTime));
+                                                  std::this_thread::sleep_until(next);
+                                              }
+                                              return true;
+                                          });
     std::cout.flush();
-    const int result = m_Options.screenshot.empty() ? 0 : WriteScreenshot();
+    if (capture && (capturedFrame == 0 || capturedFrame > frame))
+    {
+        m_Renderer->CaptureNextFrame();
+        m_Engine->Frame(options.frameTime);
+    }
+    const int written = capture ? WriteScreenshot() : 0;
     Shutdown();
-    return result;
+    return result != 0 ? result : written;
 }
 
 void Program::ReportStartup()
@@ -398,5 +507,11 @@ void Program::Shutdown()
     }
     // Services leave the engine before it goes; the session saves the preferences last.
     m_Session.reset();
+    if (!m_ThrowawayData.empty())
+    {
+        std::error_code error;
+        std::filesystem::remove_all(m_ThrowawayData, error);
+        m_ThrowawayData.clear();
+    }
 }
 }  // namespace app

@@ -5,6 +5,7 @@
 // Time::TargetFrameRate(); headless it advances by a fixed 1 / target frame rate, so a headless
 // run repeats exactly.
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -72,6 +73,7 @@ class Program
     std::unique_ptr<engine::Mixer> m_Mixer;
     std::unique_ptr<scene::GameSession> m_Session;
     std::unique_ptr<engine::DesktopUrlOpener> m_UrlOpener;
+    std::filesystem::path m_ThrowawayData;  // the autoplay's own data folder, removed at exit
     bool m_QuitNotified = false;
 };
 }  // namespace app

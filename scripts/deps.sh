@@ -8,6 +8,7 @@ PACKAGES=(
   libcurl4-openssl-dev libglm-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev
   libgl1-mesa-dri libegl1 libegl-mesa0 libgles-dev libegl-dev
+  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev clang
 )
 
 missing=()

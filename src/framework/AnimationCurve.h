@@ -5,10 +5,14 @@
 // increasing time order; configuration loading refuses anything else.
 #include <vector>
 
+#include "framework/ConfigRange.h"
+
 namespace TorvinSDKSlim
 {
 struct Keyframe
 {
+    static constexpr double k_MaxTangent = 1000.0;
+
     float Time = 0.0f;
     float Value = 0.0f;
     float InTangent = 0.0f;
@@ -17,10 +21,11 @@ struct Keyframe
     template <class V>
     void Reflect(V& i_Visitor)
     {
-        i_Visitor("Time", Time);
+        i_Visitor("Time", Time, ConfigRange{-1.0e6, 1.0e6});
         i_Visitor("Value", Value);
-        i_Visitor("InTangent", InTangent);
-        i_Visitor("OutTangent", OutTangent);
+        // Steeper tangents than this make no sense for level tuning and overshoot wildly.
+        i_Visitor("InTangent", InTangent, ConfigRange{-k_MaxTangent, k_MaxTangent});
+        i_Visitor("OutTangent", OutTangent, ConfigRange{-k_MaxTangent, k_MaxTangent});
     }
 };
 

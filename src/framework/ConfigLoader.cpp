@@ -1,7 +1,11 @@
 #include "framework/ConfigLoader.h"
 
+#include <cctype>
 #include <cmath>
 #include <fstream>
+#include <functional>
+#include <optional>
+#include <set>
 #include <limits>
 #include <sstream>
 #include <type_traits>
@@ -52,6 +56,118 @@ std::string Join(const std::string& i_Path, std::string_view i_Key)
 {
     return i_Path.empty() ? std::string(i_Key) : i_Path + "." + std::string(i_Key);
 }
+
+// The integer of a JSON number, or nothing when it lies above the signed 64-bit range.
+std::optional<int64_t> SignedInteger(const Json& i_Node)
+{
+    if (i_Node.is_number_unsigned() && i_Node.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+    {
+        return std::nullopt;
+    }
+    return i_Node.get<int64_t>();
+}
+
+// "at line L, column C: <reason>" for a syntax error. The reader stops one character past the
+// offending token (often the whitespace after it), so the place is the last token character read;
+// lines and columns count from 1.
+std::string SyntaxErrorPlace(std::string_view i_Text, const Json::parse_error& i_Error)
+{
+    std::size_t position = std::min<std::size_t>(i_Error.byte, i_Text.size());
+    position = position > 0 ? position - 1 : 0;
+    while (position > 0 && std::isspace(static_cast<unsigned char>(i_Text[position])) != 0)
+    {
+        --position;
+    }
+    int line = 1;
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i < position && i < i_Text.size(); ++i)
+    {
+        if (i_Text[i] == '\n')
+        {
+            ++line;
+            lineStart = i + 1;
+        }
+    }
+    std::string reason = i_Error.what();
+    const std::size_t colon = reason.find(": ", reason.find("parse error"));
+    reason = colon != std::string::npos ? reason.substr(colon + 2) : reason;
+    return "at line " + std::to_string(line) + ", column " + std::to_string(position - lineStart + 1) + ": " +
+           reason;
+}
+
+// Duplicate keys: the JSON reader keeps the last of them, which would hide a refused first
+// value. The parse callback sees every key in order; this keeps the path to it and the keys seen
+// so far in each open object, and remembers the first duplicate.
+class DuplicateKeyFinder
+{
+  public:
+    bool operator()(int /*i_Depth*/, Json::parse_event_t i_Event, Json& i_Parsed)
+    {
+        switch (i_Event)
+        {
+            case Json::parse_event_t::object_start:
+            case Json::parse_event_t::array_start:
+                CountElement();
+                m_Frames.push_back(Frame{i_Event == Json::parse_event_t::array_start, -1, {}, {}});
+                break;
+            case Json::parse_event_t::object_end:
+            case Json::parse_event_t::array_end:
+                if (!m_Frames.empty())
+                {
+                    m_Frames.pop_back();
+                }
+                break;
+            case Json::parse_event_t::key:
+                if (!m_Frames.empty() && !m_Frames.back().isArray)
+                {
+                    Frame& frame = m_Frames.back();
+                    frame.key = i_Parsed.get<std::string>();
+                    if (!frame.keys.insert(frame.key).second && m_Duplicate.empty())
+                    {
+                        m_Duplicate = Path();
+                    }
+                }
+                break;
+            case Json::parse_event_t::value:
+                CountElement();
+                break;
+        }
+        return true;
+    }
+
+    // The path of the first key given twice, or empty.
+    const std::string& Duplicate() const { return m_Duplicate; }
+
+  private:
+    struct Frame
+    {
+        bool isArray = false;
+        int index = -1;
+        std::string key;
+        std::set<std::string> keys;
+    };
+
+    void CountElement()
+    {
+        if (!m_Frames.empty() && m_Frames.back().isArray)
+        {
+            ++m_Frames.back().index;
+        }
+    }
+
+    std::string Path() const
+    {
+        std::string path;
+        for (const Frame& frame : m_Frames)
+        {
+            path = frame.isArray ? path + "[" + std::to_string(frame.index) + "]" : Join(path, frame.key);
+        }
+        return path;
+    }
+
+    std::vector<Frame> m_Frames;
+    std::string m_Duplicate;
+};
 
 template <class E>
 concept NamedEnum = std::is_enum_v<E> && requires
@@ -129,8 +245,10 @@ class Reader
         }
         const double min = std::max(i_Range.Min, static_cast<double>(std::numeric_limits<int>::min()));
         const double max = std::min(i_Range.Max, static_cast<double>(std::numeric_limits<int>::max()));
-        const auto value = i_Node.get<int64_t>();
-        if (static_cast<double>(value) < min || static_cast<double>(value) > max)
+        // A number above the signed range is read as unsigned; reading it as signed would wrap.
+        const std::optional<int64_t> read = SignedInteger(i_Node);
+        const int64_t value = read.value_or(std::numeric_limits<int64_t>::max());
+        if (!read || static_cast<double>(value) < min || static_cast<double>(value) > max)
         {
             Fail(i_Path,
                  "expected an integer in [" + Number(min) + ", " + Number(max) + "], got " + i_Node.dump());
@@ -199,7 +317,7 @@ class Reader
         std::optional<engine::eEase> ease;
         if (i_Node.is_number_integer())
         {
-            const auto raw = i_Node.get<int64_t>();
+            const int64_t raw = SignedInteger(i_Node).value_or(-1);
             const bool fits =
                 raw >= std::numeric_limits<int>::min() && raw <= std::numeric_limits<int>::max();
             ease = engine::EaseFromConfig(fits ? static_cast<int>(raw) : -1, &error);
@@ -228,7 +346,7 @@ class Reader
         const int count = static_cast<int>(names.size());
         if (i_Node.is_number_integer())
         {
-            const auto raw = i_Node.get<int64_t>();
+            const int64_t raw = SignedInteger(i_Node).value_or(-1);
             if (raw >= 0 && raw < count)
             {
                 o_Value = static_cast<E>(raw);
@@ -355,10 +473,21 @@ template <class T>
 std::unique_ptr<T> Parse(std::string_view i_Text, std::string& o_Error)
 {
     o_Error.clear();
-    Json root = Json::parse(i_Text.begin(), i_Text.end(), nullptr, false);
-    if (root.is_discarded())
+    DuplicateKeyFinder duplicates;
+    Json root;
+    try
     {
-        o_Error = std::string(T::k_FileName) + ": not valid JSON";
+        root = Json::parse(i_Text.begin(), i_Text.end(), std::ref(duplicates));
+    }
+    catch (const Json::parse_error& e)
+    {
+        o_Error = std::string(T::k_FileName) + ": not valid JSON " + SyntaxErrorPlace(i_Text, e);
+        return nullptr;
+    }
+    if (!duplicates.Duplicate().empty())
+    {
+        o_Error = std::string(T::k_FileName) + ": " + duplicates.Duplicate() +
+                  ": the key is given twice; give each key once";
         return nullptr;
     }
     auto asset = std::make_unique<T>();
@@ -398,6 +527,24 @@ std::unique_ptr<T> LoadOne(const std::optional<std::filesystem::path>& i_ConfigD
 }
 }  // namespace
 
+std::string ValidateForPlay(const GameConfig& i_Config)
+{
+    const std::pair<const char*, const AnimationCurve*> curves[] = {
+        {"NumberOfObjectToSpawn", &i_Config.Levels.NumberOfObjectToSpawn},
+        {"DistanceBetweenObjects", &i_Config.Levels.DistanceBetweenObjects},
+    };
+    for (const auto& [key, curve] : curves)
+    {
+        if (curve->IsEmpty())
+        {
+            return std::string(GameConfig::k_FileName) + ": Levels." + key +
+                   ": missing; every level is laid out from this curve, so it needs at least one key "
+                   "{Time, Value}";
+        }
+    }
+    return {};
+}
+
 std::unique_ptr<GameConfig> ParseGameConfig(std::string_view i_Text, std::string& o_Error)
 {
     return Parse<GameConfig>(i_Text, o_Error);
@@ -424,6 +571,11 @@ std::optional<ConfigAssets> LoadConfigAssets(const std::optional<std::filesystem
     ConfigAssets assets;
     assets.Config = LoadOne<GameConfig>(i_ConfigDir, BuiltInGameConfigText(), o_Error);
     if (!assets.Config)
+    {
+        return std::nullopt;
+    }
+    o_Error = ValidateForPlay(*assets.Config);
+    if (!o_Error.empty())
     {
         return std::nullopt;
     }

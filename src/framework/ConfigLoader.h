@@ -3,7 +3,9 @@
 // installed: an unknown key, a wrong type, an out-of-range value or an unsupported ease (the Flash
 // family) is refused with one message naming the file, the key as a path and what was expected:
 //     GameConfig.json: Levels.ObjectStartDistance: expected a number, got a string
-// Keys a file leaves out keep their code defaults.
+// A key given twice in one object is refused (the reader would keep only the last), an integer
+// beyond the range of its field is refused whatever its sign, and a syntax error names its line
+// and column. Keys a file leaves out keep their code defaults.
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -23,6 +25,10 @@ std::string_view BuiltInGameSettingsText();
 std::unique_ptr<GameConfig> ParseGameConfig(std::string_view i_Text, std::string& o_Error);
 std::unique_ptr<GameSettings> ParseGameSettings(std::string_view i_Text, std::string& o_Error);
 
+// What a file may leave out but the game cannot play without: the level curves. Empty when the
+// asset can be played, otherwise the message naming file and key.
+std::string ValidateForPlay(const GameConfig& i_Config);
+
 struct ConfigAssets
 {
     std::unique_ptr<GameConfig> Config;
@@ -30,7 +36,8 @@ struct ConfigAssets
 };
 
 // Reads both assets: from i_ConfigDir when given (a file missing there falls back to the built-in
-// one; a missing folder is an error), otherwise the built-in ones. Touches no file.
+// one; a missing folder is an error), otherwise the built-in ones, and refuses a configuration
+// that fails ValidateForPlay. Touches no file.
 std::optional<ConfigAssets> LoadConfigAssets(const std::optional<std::filesystem::path>& i_ConfigDir,
                                              std::string& o_Error);
 

@@ -1,5 +1,6 @@
 #include "framework/GameConfig.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "framework/GameManager.h"
@@ -48,12 +49,23 @@ void DebugVariablesEditorBase::OnEmulateLowFPSChange() const
 
 int LevelsVariablesEditor::ObjectCountForLevel(int i_Level) const
 {
-    return static_cast<int>(std::trunc(NumberOfObjectToSpawn.Evaluate(static_cast<float>(i_Level))));
+    const float count = std::trunc(NumberOfObjectToSpawn.Evaluate(static_cast<float>(i_Level)));
+    // Clamped as a float: a cast of a value outside the int range is undefined.
+    if (!(count > 0.0f))
+    {
+        return 0;
+    }
+    return static_cast<int>(std::min(count, static_cast<float>(k_MaxObjectsPerLevel)));
 }
 
 float LevelsVariablesEditor::DistanceBetweenObjectsForLevel(int i_Level) const
 {
-    return DistanceBetweenObjects.Evaluate(static_cast<float>(i_Level));
+    const float distance = DistanceBetweenObjects.Evaluate(static_cast<float>(i_Level));
+    if (!(distance >= k_MinDistanceBetweenObjects))
+    {
+        return k_MinDistanceBetweenObjects;
+    }
+    return std::min(distance, k_MaxDistanceBetweenObjects);
 }
 
 void MenuVariablesEditor::OpenGDPRScreen() const

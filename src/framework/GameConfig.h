@@ -158,17 +158,27 @@ struct LevelsVariablesEditor : LevelsVariablesEditorBase
     std::vector<BreakableObjectConfig> BreakableObjectConfigs;
     std::vector<UnBreakableObjectConfig> UnBreakableObjectConfigs;
 
-    // The object count of a level: the curve at the level number, truncated toward zero.
+    // Bounds of a level's layout. The curves' keys must lie inside them, and what a curve gives
+    // between its keys (a steep tangent overshoots) is held inside them too.
+    static constexpr int k_MaxObjectsPerLevel = 500;
+    static constexpr float k_MinDistanceBetweenObjects = 0.01f;
+    static constexpr float k_MaxDistanceBetweenObjects = 50.0f;
+
+    // The object count of a level: the curve at the level number, truncated toward zero, within
+    // [0, k_MaxObjectsPerLevel].
     int ObjectCountForLevel(int i_Level) const;
+    // The curve at the level number, within the distance bounds.
     float DistanceBetweenObjectsForLevel(int i_Level) const;
 
     template <class V>
     void Reflect(V& i_Visitor)
     {
         // A level needs at least one object; spacing must move forward.
-        i_Visitor("NumberOfObjectToSpawn", NumberOfObjectToSpawn, ConfigRange{1.0, 10000.0});
+        i_Visitor("NumberOfObjectToSpawn", NumberOfObjectToSpawn,
+                  ConfigRange{1.0, static_cast<double>(k_MaxObjectsPerLevel)});
         i_Visitor("ObjectStartDistance", ObjectStartDistance, ConfigRange{-10000.0, 10000.0});
-        i_Visitor("DistanceBetweenObjects", DistanceBetweenObjects, ConfigRange{0.01, 1000.0});
+        i_Visitor("DistanceBetweenObjects", DistanceBetweenObjects,
+                  ConfigRange{k_MinDistanceBetweenObjects, k_MaxDistanceBetweenObjects});
         i_Visitor("BreakableObjectConfigs", BreakableObjectConfigs);
         i_Visitor("UnBreakableObjectConfigs", UnBreakableObjectConfigs);
     }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "framework/AdsMediation.h"
+#include "framework/ShortcutsSettings.h"
 #include "framework/SingletonConfigAsset.h"
 
 namespace TorvinSDKSlim
@@ -73,7 +74,7 @@ class GameSettings : public SingletonConfigAsset<GameSettings>
     EmptySettingsGroup RemoteSettings;
     AnalyticsEditor Analytics;
     EmptySettingsGroup RateUs;
-    EmptySettingsGroup Shortcuts;
+    std::vector<ShortcutsGroup> Shortcuts;  // debug-action key bindings (desktop builds)
     EmptySettingsGroup Sync;
     EmptySettingsGroup VersionsDiff;
 

@@ -49,6 +49,9 @@ engine::Routine Loader::ReadyRoutine()
     {
         Slider->SetValue(1.0f);
     }
+    // The loaded scene replaces this one at the end of the frame that allows it: one frame with
+    // the full bar is drawn first.
+    co_await engine::WaitForNextFrame{};
     m_IsSwitchAllowed = true;
 }
 }  // namespace TorvinSDKSlim

@@ -1,7 +1,8 @@
 #pragma once
 // The component of a loading scene: loads SceneName in the background with its activation held
 // back while a progress bar creeps toward 0.9; once the load is ready it stops the bar, waits
-// DelayToSwitchScene seconds, fills the bar and lets the loaded scene replace the loading one.
+// DelayToSwitchScene seconds, fills the bar and, once a frame with the full bar has been drawn,
+// lets the loaded scene replace the loading one.
 #include <memory>
 #include <string>
 

@@ -2,6 +2,7 @@
 
 #include "framework/AdsManager.h"
 #include "framework/GameConfig.h"
+#include "framework/GameSettings.h"
 #include "framework/Managers.h"
 
 namespace TorvinSDKSlim
@@ -85,6 +86,25 @@ void ShortcutsManagerBase::triggerShortcut(std::string_view i_Type)
     else if (i_Type == A::HideBanner)
     {
         Managers::GetAds().HideBanner();
+    }
+}
+
+void ShortcutsManagerBase::Update()
+{
+    const GameSettings* settings = GameSettings::Instance();
+    if (settings == nullptr)
+    {
+        return;
+    }
+    for (const ShortcutsGroup& group : settings->Shortcuts)
+    {
+        for (const ShortcutsKeysCombination& combination : group.Shortcuts)
+        {
+            if (combination.IsTriggered())
+            {
+                TriggerShortcut(combination.Action);
+            }
+        }
     }
 }
 

@@ -2,8 +2,9 @@
 // Debug shortcuts: fixed action names mapped to game-flow operations, so the game can be driven
 // without playing. Actions run only while the debug group's DebugMode is effective (never in a
 // release build). The game manager registers its seven debug operations when it is enabled; they
-// are cleared when this manager is disabled. The on-screen debug button row comes with the menu
-// layer and calls TriggerShortcut.
+// are cleared when this manager is disabled. On desktop the key combinations of
+// GameSettings.Shortcuts trigger actions every frame; on devices the on-screen debug button row
+// (ui/debug) calls TriggerShortcut.
 #include <functional>
 #include <string_view>
 
@@ -45,6 +46,8 @@ class ShortcutsManagerBase : public Singleton<ShortcutsManager>
     void TriggerShortcut(std::string_view i_Type);
 
     void OnDisable() override;
+    // Triggers the action of every key combination that fires this frame.
+    void Update() override;
 
   protected:
     virtual void triggerShortcut(std::string_view i_Type);

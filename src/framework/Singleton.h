@@ -5,6 +5,9 @@
 // Promises:
 //  - Instance() returns the registered live instance; failing that the first active T in the
 //    loaded scenes; failing that a new object "[Singleton] <full type name>" carrying a fresh T;
+//  - Find() asks the same without creating: the registered or found instance, or nullptr. Readers
+//    that look at a running game without being part of it (the bot, tools, debug views) use it,
+//    so that looking never starts a manager;
 //  - a second component of the same type destroys its whole object at creation, silently, and its
 //    OnCreateEvent never runs;
 //  - with DontDestroyLoad set, the instance's object is detached to the root and survives scene
@@ -62,6 +65,24 @@ class Singleton : public SingletonBase<T>, public ISingelton
         T& created = object.AddComponent<T>();
         s_Instance = &created;
         return created;
+    }
+
+    static T* Find()
+    {
+        if (T* live = s_Instance.Get())
+        {
+            return live;
+        }
+        if (!engine::Engine::HasCurrent())
+        {
+            return nullptr;
+        }
+        if (T* found = engine::FindObjectOfType<T>())
+        {
+            s_Instance = found;
+            return found;
+        }
+        return nullptr;
     }
 
     static bool IsInstanceNull() { return s_Instance.Get() == nullptr; }

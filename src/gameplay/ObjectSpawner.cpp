@@ -71,11 +71,13 @@ eObjectType ObjectSpawner::ChooseSlotType(int i_Slot, int i_Count)
 void ObjectSpawner::Spawn(bool i_IsEnabled)
 {
     DeSpawn();
+    m_IsLayoutPending = false;
+    m_IsFinishReached = false;
 
     const LevelsVariablesEditor& levels = GameplayAccess::Levels();
     const int level = GameplayAccess::CurrentLevel();
-    m_Count = static_cast<int>(levels.NumberOfObjectToSpawn.Evaluate(static_cast<float>(level)));
-    m_DistanceBetweenObstacles = levels.DistanceBetweenObjects.Evaluate(static_cast<float>(level));
+    m_Count = levels.ObjectCountForLevel(level);
+    m_DistanceBetweenObstacles = levels.DistanceBetweenObjectsForLevel(level);
 
     if (engine::SceneObject* confetti = m_ConfettiFx.Get())
     {
@@ -134,6 +136,14 @@ void ObjectSpawner::Spawn(bool i_IsEnabled)
     if (PlayerMotor* motor = PlayerController::Instance().GetPlayer())
     {
         motor->Reset();
+    }
+    if (m_StartAfterLayout)
+    {
+        m_StartAfterLayout = false;
+        if (GameManager::Instance().GameState == eGameState::Playing)
+        {
+            StartMoving();
+        }
     }
 }
 
@@ -201,7 +211,7 @@ void ObjectSpawner::ExitMove()
 
 void ObjectSpawner::OnObjectPassed(ObjectHandler& i_ObjectHandler)
 {
-    if (i_ObjectHandler.ObjectType != eObjectType::Breakable || i_ObjectHandler.IsDestroyed)
+    if (m_IsFinishReached || i_ObjectHandler.ObjectType != eObjectType::Breakable || i_ObjectHandler.IsDestroyed)
     {
         return;
     }
@@ -214,6 +224,7 @@ void ObjectSpawner::OnObjectPassed(ObjectHandler& i_ObjectHandler)
 
 engine::Routine ObjectSpawner::DelayLevelCompleted()
 {
+    m_IsFinishReached = true;
     co_await engine::WaitForSeconds{0.5f};
     if (PlayerMotor* motor = PlayerController::Instance().GetPlayer())
     {
@@ -224,6 +235,14 @@ engine::Routine ObjectSpawner::DelayLevelCompleted()
     co_await engine::WaitForSeconds{0.5f};
     if (engine::SceneObject* confetti = m_ConfettiFx.Get())
     {
+        // The confetti falls where the character stands, which the camera now looks at; it keeps
+        // its authored height and side.
+        if (PlayerMotor* motor = PlayerController::Instance().GetPlayer())
+        {
+            engine::Vector3 position = confetti->GetTransform().Position();
+            position.z = motor->GetTransform().Position().z;
+            confetti->GetTransform().SetPosition(position);
+        }
         confetti->SetActive(true);
     }
     co_await engine::WaitForSeconds{1.5f};
@@ -233,21 +252,31 @@ engine::Routine ObjectSpawner::DelayLevelCompleted()
 
 void ObjectSpawner::OnGameReset()
 {
+    m_IsLayoutPending = true;
+    m_StartAfterLayout = false;
     StartRoutine(DelaySpawn(false));
 }
 
 void ObjectSpawner::OnLevelReset()
 {
+    m_IsLayoutPending = true;
+    m_StartAfterLayout = false;
     StartRoutine(DelaySpawn(false));
 }
 
 void ObjectSpawner::OnLevelStarted()
 {
+    if (m_IsLayoutPending)
+    {
+        m_StartAfterLayout = true;
+        return;
+    }
     StartMoving();
 }
 
 void ObjectSpawner::OnLevelContinue()
 {
+    m_IsFinishReached = false;
     if (PlayerMotor* motor = PlayerController::Instance().GetPlayer())
     {
         motor->Reset();

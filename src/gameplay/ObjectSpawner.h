@@ -9,6 +9,11 @@
 // The spawner decides what a passed object costs (an unbroken breakable object drains the
 // multiplier) and runs the end-of-level sequence: 0.5 s, twerk, slide out, camera switch;
 // 0.5 s, confetti; 1.5 s, stop, LevelCompleted.
+//
+// Once the character has reached the finish line the level is decided: objects that the slide-out
+// carries past the character cost nothing. A level started while its layout is still due (a tap
+// in the frame of a reset) starts walking once the layout has run, since the layout puts the
+// character back at the start.
 #include <vector>
 
 #include "framework/Singleton.h"
@@ -56,6 +61,8 @@ class ObjectSpawner : public Singleton<ObjectSpawner>
     const engine::Vector3& EndPosition() const { return m_EndPosition; }
     const std::vector<engine::Ref<ObjectHandler>>& ObjectHandlers() const { return m_ObjectHandlers; }
     TreadMill* GetTreadMill() const { return m_TreadMill.Get(); }
+    bool IsLayoutPending() const { return m_IsLayoutPending; }
+    bool IsFinishReached() const { return m_IsFinishReached; }
 
   public:
     void OnCreateEvent() override;
@@ -78,5 +85,8 @@ class ObjectSpawner : public Singleton<ObjectSpawner>
     engine::Ref<TreadMill> m_TreadMill;
     engine::Ref<engine::SceneObject> m_ConfettiFx;
     std::vector<engine::Ref<ObjectHandler>> m_ObjectHandlers;
+    bool m_IsLayoutPending = false;
+    bool m_StartAfterLayout = false;
+    bool m_IsFinishReached = false;
 };
 }  // namespace TorvinSDKSlim

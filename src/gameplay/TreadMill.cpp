@@ -30,6 +30,8 @@ void TreadMill::Spawn(float i_Count)
 {
     Despawn();
     const float length = i_Count + k_ExtraLength;
+    m_Length = length;
+    m_FinishZ = i_Count;
     if (engine::BoxCollider* box = m_Collider.Get())
     {
         const engine::Vector3 center = box->Center();
@@ -82,5 +84,17 @@ void TreadMill::FixedUpdate()
         return;
     }
     GameplayAccess::SlideBackOneStep(GetTransform(), m_UseExitSpeed);
+    if (m_UseExitSpeed && FarEnd() <= m_FinishZ + k_EndMargin)
+    {
+        engine::Vector3 position = GetTransform().Position();
+        position.z = m_FinishZ + k_EndMargin - m_Length;
+        GetTransform().SetPosition(position);
+        Stop();
+    }
+}
+
+float TreadMill::FarEnd() const
+{
+    return GetTransform().Position().z + m_Length;
 }
 }  // namespace TorvinSDKSlim

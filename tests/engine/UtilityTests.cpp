@@ -69,3 +69,37 @@ TEST(LogTest, LinesReadObjectOperationMessageAndAnOffLoggerFormatsNothing)
     EXPECT_EQ(lines.size(), 1u);
     EXPECT_EQ(formatted, 1) << "a switched-off logger formats nothing";
 }
+
+// The game switches its log off at start; faults still get through, and a level the developer
+// pinned holds against the game's switch and its minimum level.
+TEST(LogTest, FaultsAndAPinnedLevelOutrankTheSwitch)
+{
+    std::vector<eLogLevel> written;
+    Log::SetSink([&](eLogLevel i_Level, const std::string&) { written.push_back(i_Level); });
+    auto writeAll = [&]
+    {
+        written.clear();
+        LOG_DEBUG("Storage", "Save", "d");
+        LOG_INFO("Storage", "Save", "i");
+        LOG_WARNING("Storage", "Save", "w");
+        LOG_ERROR("Storage", "Save", "e");
+        LOG_FAULT("Storage", "Save", "f");
+        return written;
+    };
+    using L = eLogLevel;
+    Log::SetEnabled(false);
+    EXPECT_EQ(writeAll(), (std::vector<L>{L::Fault}));
+    Log::Pin(L::Warning);
+    Log::SetEnabled(false);
+    Log::SetMinimumLevel(L::Debug);
+    EXPECT_EQ(writeAll(), (std::vector<L>{L::Warning, L::Error, L::Fault}));
+    Log::Pin(L::Debug);
+    EXPECT_EQ(writeAll(), (std::vector<L>{L::Debug, L::Info, L::Warning, L::Error, L::Fault}));
+    Log::Pin(L::Fault);
+    EXPECT_EQ(writeAll(), (std::vector<L>{L::Fault}));
+    Log::Unpin();
+    EXPECT_EQ(writeAll(), (std::vector<L>{L::Fault})) << "unpinned, the game's switch holds again";
+    Log::SetEnabled(true);
+    EXPECT_EQ(writeAll(), (std::vector<L>{L::Info, L::Warning, L::Error, L::Fault}));
+    Log::SetSink({});
+}

@@ -107,14 +107,49 @@ INSTANTIATE_TEST_SUITE_P(
                   "GameConfig.json: Input.DragSensitivity:", "an array of 2 numbers"},
         BadConfig{R"({"Player": {"Speed": 1}})",
                   "GameConfig.json: Player.Speed:", "this group takes no keys"},
-        BadConfig{R"({"Levels": )", "GameConfig.json:", "not valid JSON"}));
+        BadConfig{R"({"Levels": )", "GameConfig.json:", "not valid JSON"},
+        // Faults found by fuzzing the configuration.
+        BadConfig{R"({"HUD": {"CoinUIAnimData": {"AnimData": {"FinalAnimData": {"LoopCount": 18446744073709551615}}}}})",
+                  "GameConfig.json: HUD.CoinUIAnimData.AnimData.FinalAnimData.LoopCount:",
+                  "expected an integer in [-1, 1000], got 18446744073709551615"},
+        BadConfig{R"({"Menus": {"ShowNoThanksEase": 18446744073709551615}})",
+                  "GameConfig.json: Menus.ShowNoThanksEase:", "ease"},
+        BadConfig{R"({"GamePlay": {"BreakableHapticFeedback": 18446744073709551615}})",
+                  "GameConfig.json: GamePlay.BreakableHapticFeedback:", "expected one of"},
+        BadConfig{R"({"Menus": {"TimeToAllowRevive": -1, "TimeToAllowRevive": 5}})",
+                  "GameConfig.json: Menus.TimeToAllowRevive:", "given twice"},
+        BadConfig{R"({"Levels": {"BreakableObjectConfigs": [{"Type": "Apple"}, {"Type": "Apple", "Type": "Duck"}]}})",
+                  "GameConfig.json: Levels.BreakableObjectConfigs[1].Type:", "given twice"},
+        BadConfig{R"({"Levels": {"NumberOfObjectToSpawn": []}})",
+                  "GameConfig.json: Levels.NumberOfObjectToSpawn:", "at least one key"},
+        BadConfig{R"({"Levels": {"NumberOfObjectToSpawn": [{"Time": 1, "Value": 8, "OutTangent": 1e5}]}})",
+                  "GameConfig.json: Levels.NumberOfObjectToSpawn[0].OutTangent:", "expected a number in [-1000, 1000]"},
+        BadConfig{R"({"Levels": {"NumberOfObjectToSpawn": [{"Time": 1, "Value": 8, "InTangent": 1e30}]}})",
+                  "GameConfig.json: Levels.NumberOfObjectToSpawn[0].InTangent:", "expected a number in [-1000, 1000]"},
+        BadConfig{"{\n  \"Menus\": {\n    \"TimeToAllowRevive\" 7\n  }\n}",
+                  "GameConfig.json: not valid JSON at line 3, column 25:", "expected ':'"}));
+
+TEST(ConfigTest, AConfigurationWithoutLevelCurvesIsRefusedForPlay)
+{
+    std::string error;
+    auto config = ParseGameConfig(BuiltInGameConfigText(), error);
+    ASSERT_NE(config, nullptr) << error;
+    EXPECT_EQ(ValidateForPlay(*config), "");
+    config->Levels.DistanceBetweenObjects = AnimationCurve();
+    EXPECT_EQ(ValidateForPlay(*config).rfind("GameConfig.json: Levels.DistanceBetweenObjects: missing", 0), 0u)
+        << ValidateForPlay(*config);
+    auto partial = ParseGameConfig(R"({"Menus": {"TimeToAllowRevive": 7}})", error);
+    ASSERT_NE(partial, nullptr) << error;
+    EXPECT_EQ(ValidateForPlay(*partial).rfind("GameConfig.json: Levels.NumberOfObjectToSpawn: missing", 0), 0u);
+}
 
 TEST(ConfigTest, ConfigFolderReplacesFilesItHoldsAndRefusesBadOnesWithoutInstalling)
 {
     const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "framework_config_dir";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    std::ofstream(dir / "GameConfig.json") << R"({"Levels": {"ObjectStartDistance": 9}})";
+    std::ofstream(dir / "GameConfig.json") << R"({"Levels": {"ObjectStartDistance": 9,
+        "NumberOfObjectToSpawn": [{"Time": 1, "Value": 8}], "DistanceBetweenObjects": [{"Time": 1, "Value": 3}]}})";
 
     std::string error;
     std::optional<ConfigAssets> assets = LoadConfigAssets(dir, error);
@@ -156,7 +191,22 @@ TEST(CurveTest, HermiteBetweenKeysClampedOutsideAndCountsTruncate)
     levels.NumberOfObjectToSpawn = AnimationCurve::Linear(0.0f, 0.0f, 10.0f, 9.8f);
     EXPECT_EQ(levels.ObjectCountForLevel(5), 4) << "4.9 objects means 4";
     levels.NumberOfObjectToSpawn = AnimationCurve::Linear(0.0f, 0.0f, 10.0f, -9.8f);
-    EXPECT_EQ(levels.ObjectCountForLevel(5), -4) << "toward zero, not down";
+    EXPECT_EQ(levels.ObjectCountForLevel(5), 0) << "no level has fewer than no objects";
+    // The steepest accepted tangents overshoot far between keys; the layout stays bounded.
+    const float tangent = static_cast<float>(Keyframe::k_MaxTangent);
+    levels.NumberOfObjectToSpawn = AnimationCurve({{1.0f, 8.0f, 0.0f, tangent}, {200.0f, 40.0f, -tangent, 0.0f}});
+    levels.DistanceBetweenObjects = AnimationCurve({{1.0f, 3.0f, 0.0f, -tangent}, {200.0f, 2.0f, tangent, 0.0f}});
+    for (const int level : {2, 50, 100, 150, 199})
+    {
+        EXPECT_LE(levels.ObjectCountForLevel(level), LevelsVariablesEditor::k_MaxObjectsPerLevel) << level;
+        EXPECT_GE(levels.ObjectCountForLevel(level), 0) << level;
+        EXPECT_GE(levels.DistanceBetweenObjectsForLevel(level), LevelsVariablesEditor::k_MinDistanceBetweenObjects);
+        EXPECT_LE(levels.DistanceBetweenObjectsForLevel(level), LevelsVariablesEditor::k_MaxDistanceBetweenObjects);
+    }
+    EXPECT_EQ(levels.ObjectCountForLevel(100), LevelsVariablesEditor::k_MaxObjectsPerLevel);
+    // Far outside the int range.
+    levels.NumberOfObjectToSpawn = AnimationCurve({{1.0f, 8.0f, 0.0f, tangent}, {2.0e6f, 40.0f, -tangent, 0.0f}});
+    EXPECT_EQ(levels.ObjectCountForLevel(1000000), LevelsVariablesEditor::k_MaxObjectsPerLevel);
 }
 
 TEST(ConfigTest, DebugFeaturesNeedADevelopmentBuildAndDebugMode)

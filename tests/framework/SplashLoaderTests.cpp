@@ -166,6 +166,8 @@ TEST(LoaderTest, InstantTargetStopsTheBarFillsItAfterTheDelayThenSwitches)
                                                 filledAt = engine::Time::Elapsed();
                                             }
                                         });
+    // A frame is drawn at its end: count the frames that ended with the loader and a full bar.
+    int framesDrawnFull = 0;
     while (engine.ActiveScene()->Name() == "Loader" && frames < 400)
     {
         if (sliderRef.IsAlive() && sliderRef->Value() < 1.0f)
@@ -174,11 +176,16 @@ TEST(LoaderTest, InstantTargetStopsTheBarFillsItAfterTheDelayThenSwitches)
         }
         engine.Frame(dt);
         ++frames;
+        if (engine.ActiveScene()->Name() == "Loader" && sliderRef.IsAlive() && sliderRef->Value() >= 1.0f)
+        {
+            ++framesDrawnFull;
+        }
     }
+    EXPECT_EQ(framesDrawnFull, 1) << "the full bar is drawn once before the switch";
     const double switchedAt = engine::Time::Elapsed();
     EXPECT_EQ(engine.ActiveScene()->Name(), "Game");
     EXPECT_NEAR(filledAt - readyAt, 2.0, 2.0 * dt) << "the bar fills after DelayToSwitchScene";
-    EXPECT_LE(switchedAt - filledAt, dt * 1.5) << "the game scene replaces the loader right after the fill";
+    EXPECT_LE(switchedAt - filledAt, dt * 1.5) << "the game scene replaces the loader in the frame after the fill";
     EXPECT_FALSE(loaderRef.IsAlive()) << "the loading scene is gone";
 }
 }  // namespace

@@ -200,5 +200,41 @@ TEST(SdlPlatform, PumpsQueuedSdlEventsInThePlatformPhase)
     Input::Instance().Reset();
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
+SDL_Event Key(bool i_Down, SDL_Keycode i_Key, Uint8 i_Repeat = 0)
+{
+    SDL_Event e{};
+    e.type = i_Down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.sym = i_Key;
+    e.key.repeat = i_Repeat;
+    return e;
+}
+
+TEST(SdlPlatform, KeysReachTheKeyboardByNameWithEdgesOfTheCurrentFrameOnly)
+{
+    Engine engine;
+    SdlPlatform platform(engine, nullptr, nullptr);
+    Keyboard& keyboard = Keyboard::Instance();
+    keyboard.ReleaseAll();
+
+    keyboard.BeginFrame();
+    platform.HandleEvent(Key(true, SDLK_F1));
+    platform.HandleEvent(Key(true, SDLK_LSHIFT));
+    EXPECT_TRUE(keyboard.WentDown("F1"));
+    EXPECT_TRUE(keyboard.IsPressed("Left Shift"));
+
+    keyboard.BeginFrame();
+    platform.HandleEvent(Key(true, SDLK_F1, 1));
+    EXPECT_FALSE(keyboard.WentDown("F1")) << "a key repeat is no new press";
+    EXPECT_TRUE(keyboard.IsPressed("F1"));
+    platform.HandleEvent(Key(false, SDLK_F1));
+    EXPECT_TRUE(keyboard.WentUp("F1"));
+    EXPECT_FALSE(keyboard.IsPressed("F1"));
+
+    SDL_Event focusLost{};
+    focusLost.type = SDL_WINDOWEVENT;
+    focusLost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    platform.HandleEvent(focusLost);
+    EXPECT_FALSE(keyboard.IsPressed("Left Shift")) << "keys released while unfocused never stay held";
+}
 }  // namespace
 }  // namespace engine

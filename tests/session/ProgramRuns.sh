@@ -20,4 +20,13 @@ if "$game" --headless --frames 30 --data "$work/fresh" --config "$work/config" >
 fi
 grep -q 'GameConfig.json: GamePlay.CharacterSpeed' "$work/bad" || fail "the message does not name file and key: $(cat "$work/bad")"
 [ ! -e "$work/fresh" ] || fail "the data folder was touched"
+# The bot never plays in the player's own save: without --data it gets a throwaway folder, says
+# so, and removes it at exit.
+mkdir -p "$work/home" "$work/tmp"
+HOME="$work/home" XDG_DATA_HOME="$work/home/share" TMPDIR="$work/tmp" \
+  "$game" --headless --autoplay --frames 30 --skip-loader >"$work/bot" 2>&1 || fail "autoplay run failed: $(cat "$work/bot")"
+grep -q 'without --data plays in the throwaway folder' "$work/bot" || fail "the throwaway folder was not announced: $(cat "$work/bot")"
+[ -z "$(find "$work/home" -name prefs.json)" ] || fail "the bot wrote into the player's data folder"
+[ -z "$(ls -A "$work/tmp")" ] || fail "the throwaway folder was left behind: $(ls -A "$work/tmp")"
+
 echo "program runs: ok"

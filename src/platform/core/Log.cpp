@@ -24,6 +24,8 @@ const char* LevelName(eLogLevel i_Level)
             return "warning";
         case eLogLevel::Error:
             return "error";
+        case eLogLevel::Fault:
+            return "fault";
     }
     return "?";
 }

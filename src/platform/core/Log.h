@@ -2,6 +2,10 @@
 // The engine's one logger. Lines read "<object name> : <Operation>() <message>". Logging can be
 // switched off as a whole; the macros test the switch before anything is formatted, so a
 // switched-off logger costs one branch.
+//
+// Two things outrank the switch: Fault lines (progress lost, play stopped) are always written,
+// and a level pinned by the developer (the program's --log) holds from then on, whatever the
+// game later switches.
 #include <functional>
 #include <sstream>
 #include <string>
@@ -15,6 +19,7 @@ enum class eLogLevel
     Info = 1,
     Warning = 2,
     Error = 3,
+    Fault = 4,  // progress lost or play stopped: written even with the log switched off
 };
 
 class Log
@@ -25,8 +30,31 @@ public:
     static bool IsEnabled() { return s_Enabled; }
     static void SetEnabled(bool i_Enabled) { s_Enabled = i_Enabled; }
     static eLogLevel MinimumLevel() { return s_MinimumLevel; }
-    static void SetMinimumLevel(eLogLevel i_Level) { s_MinimumLevel = i_Level; }
-    static bool Wants(eLogLevel i_Level) { return s_Enabled && i_Level >= s_MinimumLevel; }
+    // Ignored while a level is pinned.
+    static void SetMinimumLevel(eLogLevel i_Level)
+    {
+        if (!s_Pinned)
+        {
+            s_MinimumLevel = i_Level;
+        }
+    }
+    // Lines from i_Level up are written from now on, even after SetEnabled(false); Fault keeps
+    // only the faults. Unpin hands the switch back to the game.
+    static void Pin(eLogLevel i_Level)
+    {
+        s_Pinned = true;
+        s_MinimumLevel = i_Level;
+    }
+    static void Unpin()
+    {
+        s_Pinned = false;
+        s_MinimumLevel = eLogLevel::Info;
+    }
+    static bool IsPinned() { return s_Pinned; }
+    static bool Wants(eLogLevel i_Level)
+    {
+        return i_Level >= eLogLevel::Fault || ((s_Enabled || s_Pinned) && i_Level >= s_MinimumLevel);
+    }
 
     // Replaces where lines go (stderr by default); an empty sink restores the default.
     static void SetSink(Sink i_Sink);
@@ -46,6 +74,7 @@ public:
 
 private:
     static inline bool s_Enabled = true;
+    static inline bool s_Pinned = false;
     static inline eLogLevel s_MinimumLevel = eLogLevel::Info;
 };
 }  // namespace engine
@@ -64,3 +93,4 @@ private:
 #define LOG_WARNING(objectName, operation, ...) \
     GAME_LOG(::engine::eLogLevel::Warning, objectName, operation, __VA_ARGS__)
 #define LOG_ERROR(objectName, operation, ...) GAME_LOG(::engine::eLogLevel::Error, objectName, operation, __VA_ARGS__)
+#define LOG_FAULT(objectName, operation, ...) GAME_LOG(::engine::eLogLevel::Fault, objectName, operation, __VA_ARGS__)

@@ -90,4 +90,20 @@ bool SdlInputAdapter::Translate(const SDL_Event& i_Event, Input& io_Input)
             return false;
     }
 }
+bool SdlInputAdapter::TranslateKey(const SDL_Event& i_Event, Keyboard& io_Keyboard)
+{
+    if (i_Event.type != SDL_KEYDOWN && i_Event.type != SDL_KEYUP)
+    {
+        return false;
+    }
+    if (i_Event.key.repeat == 0)
+    {
+        const char* name = SDL_GetKeyName(i_Event.key.keysym.sym);
+        if (name != nullptr && name[0] != '\0')
+        {
+            io_Keyboard.SetKey(name, i_Event.type == SDL_KEYDOWN);
+        }
+    }
+    return true;
+}
 }  // namespace engine

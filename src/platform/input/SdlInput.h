@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include "platform/input/Input.h"
+#include "platform/input/Keyboard.h"
 
 namespace engine
 {
@@ -19,6 +20,9 @@ class SdlInputAdapter
 
     // Queues what the event means for the pointer; true when it was a pointer event.
     bool Translate(const SDL_Event& i_Event, Input& io_Input);
+    // Reports key presses and releases (by SDL's key name) to the keyboard; true for key events.
+    // Key repeats are dropped. The event stays available to other handlers.
+    static bool TranslateKey(const SDL_Event& i_Event, Keyboard& io_Keyboard);
 
     bool FingerDown() const { return m_FingerDown; }
     bool MouseDown() const { return m_MouseDown; }

@@ -41,6 +41,7 @@ void SdlPlatform::RefreshScreen()
 
 void SdlPlatform::PollPlatform()
 {
+    Keyboard::Instance().BeginFrame();
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0)
     {
@@ -68,6 +69,7 @@ void SdlPlatform::NotifyQuitOnce()
 
 void SdlPlatform::HandleEvent(const SDL_Event& i_Event)
 {
+    SdlInputAdapter::TranslateKey(i_Event, Keyboard::Instance());
     if (m_Adapter.Translate(i_Event, Input::Instance()))
     {
         return;
@@ -94,6 +96,7 @@ void SdlPlatform::HandleEvent(const SDL_Event& i_Event)
                     m_Engine.NotifyFocus(true);
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
+                    Keyboard::Instance().ReleaseAll();
                     m_Engine.NotifyFocus(false);
                     break;
                 case SDL_WINDOWEVENT_MINIMIZED:

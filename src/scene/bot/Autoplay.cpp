@@ -1,6 +1,8 @@
 #include "scene/bot/Autoplay.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 #include <cstdio>
 #include <ctime>
 #include <ostream>
@@ -52,7 +54,8 @@ bool Overlaps(float i_Min0, float i_Max0, float i_Min1, float i_Max1)
 
 PlayerMotor* Player()
 {
-    return PlayerController::Instance().GetPlayer();
+    PlayerController* controller = PlayerController::Find();
+    return controller != nullptr ? controller->GetPlayer() : nullptr;
 }
 }  // namespace
 
@@ -66,8 +69,26 @@ std::string FormatLevel(const LevelResult& i_Result)
     return line;
 }
 
+bool ParsePlayerKind(std::string_view i_Name, ePlayerKind& o_Kind)
+{
+    static constexpr std::pair<std::string_view, ePlayerKind> k_Names[] = {
+        {"perfect", ePlayerKind::Good}, {"human", ePlayerKind::Human},
+        {"random", ePlayerKind::Random}, {"never", ePlayerKind::NeverPress},
+        {"hold", ePlayerKind::AlwaysHold},
+    };
+    for (const auto& [name, kind] : k_Names)
+    {
+        if (name == i_Name)
+        {
+            o_Kind = kind;
+            return true;
+        }
+    }
+    return false;
+}
+
 AutoplayBot::AutoplayBot(engine::Engine& i_Engine, GameSession& i_Session, const AutoplayOptions& i_Options)
-    : m_Engine(i_Engine), m_Session(i_Session), m_Options(i_Options)
+    : m_Engine(i_Engine), m_Session(i_Session), m_Options(i_Options), m_Random(i_Options.seed)
 {
     // Endless runs (benchmarks) grow the list only at level ends.
     m_Results.reserve(static_cast<std::size_t>(std::clamp(m_Options.levels, 0, 1024)));
@@ -100,6 +121,7 @@ void AutoplayBot::SetFinger(bool i_Down)
         return;
     }
     m_FingerDown = i_Down;
+    ++m_PointerEvents;
     if (i_Down)
     {
         engine::Input::Instance().QueueDown(TouchPoint());
@@ -115,24 +137,96 @@ void AutoplayBot::Tap()
     engine::Input& input = engine::Input::Instance();
     input.QueueDown(TouchPoint());
     input.QueueUp(TouchPoint());
+    m_PointerEvents += 2;
+}
+
+engine::Vector2 AutoplayBot::RandomPoint()
+{
+    return {Uniform() * static_cast<float>(engine::Input::ScreenWidth()),
+            Uniform() * static_cast<float>(engine::Input::ScreenHeight())};
+}
+
+void AutoplayBot::ActRandom(GameManager& i_Manager)
+{
+    engine::Input& input = engine::Input::Instance();
+    // The finger goes down and up anywhere, in every state, and a quick tap now and then.
+    if (Uniform() < 0.08f)
+    {
+        const engine::Vector2 point = RandomPoint();
+        m_FingerDown = !m_FingerDown;
+        m_FingerDown ? input.QueueDown(point) : input.QueueUp(point);
+        ++m_PointerEvents;
+    }
+    if (!m_FingerDown && Uniform() < 0.03f)
+    {
+        const engine::Vector2 point = RandomPoint();
+        input.QueueDown(point);
+        input.QueueUp(point);
+        m_PointerEvents += 2;
+    }
+    if (m_StateTime < m_AnswerAt)
+    {
+        return;
+    }
+    switch (i_Manager.GameState)
+    {
+        case eGameState::GamePreOver:
+            // The revive screen: watch the video (continue) or decline.
+            if (Uniform() < 0.5f)
+            {
+                i_Manager.LevelContinue();
+            }
+            else
+            {
+                i_Manager.GameOver(true);
+            }
+            break;
+        case eGameState::GameOver:
+        case eGameState::Finished:
+            if (!IsDone())
+            {
+                i_Manager.ResetGame();
+                ++m_Resets;
+                // Half the time a tap lands in the very frame of the reset.
+                if (Uniform() < 0.5f)
+                {
+                    Tap();
+                }
+            }
+            break;
+        default:
+            break;
+    }
 }
 
 bool AutoplayBot::IsLevelLaidOut() const
 {
     // After a reset the spawner lays out the next level one frame later; until then its list
     // still names the previous level's objects, back in their pools.
-    const auto& handlers = ObjectSpawner::Instance().ObjectHandlers();
-    if (!m_Session.IsLevelBuilt() || handlers.empty())
+    const ObjectSpawner* spawner = ObjectSpawner::Find();
+    if (!m_Session.IsLevelBuilt() || spawner == nullptr || spawner->ObjectHandlers().empty())
     {
         return false;
     }
-    const ObjectHandler* first = handlers.front().Get();
+    const ObjectHandler* first = spawner->ObjectHandlers().front().Get();
     return first != nullptr && first->Object().ActiveInHierarchy() && !first->IsDespawned;
 }
 
 void AutoplayBot::Act()
 {
-    GameManager& manager = GameManager::Instance();
+    // The bot only looks at the game: before the game scene is up (the loading scene) it waits.
+    GameManager* found = GameManager::Find();
+    if (found == nullptr)
+    {
+        SetFinger(false);
+        return;
+    }
+    GameManager& manager = *found;
+    if (m_Options.player == ePlayerKind::Random)
+    {
+        ActRandom(manager);
+        return;
+    }
     switch (manager.GameState)
     {
         case eGameState::Idle:
@@ -145,7 +239,14 @@ void AutoplayBot::Act()
             }
             break;
         case eGameState::Playing:
-            SetFinger(m_LevelOpen && WantsFingerDown());
+            if (m_Options.player == ePlayerKind::Human)
+            {
+                SetFinger(m_LevelOpen && HumanFinger());
+            }
+            else
+            {
+                SetFinger(m_LevelOpen && WantsFingerDown());
+            }
             break;
         case eGameState::GamePreOver:
             // Stand-in for the revive screen: the player declines the revive.
@@ -163,6 +264,7 @@ void AutoplayBot::Act()
             if (m_StateTime >= m_Options.resultDelay && !IsDone())
             {
                 manager.ResetGame();
+                ++m_Resets;
             }
             break;
         case eGameState::Paused:
@@ -178,15 +280,30 @@ void AutoplayBot::Look()
     ++m_Frames;
     m_GameSeconds += dt;
 
-    const int state = static_cast<int>(GameManager::Instance().GameState);
+    const GameManager* manager = GameManager::Find();
+    const int state = manager != nullptr ? static_cast<int>(manager->GameState) : -1;
     if (state != m_LastState)
     {
         m_LastState = state;
         m_StateTime = 0.0f;
+        m_StateFrames = 0;
+        m_AnswerAt = 2.0f * m_Options.resultDelay * Uniform();
     }
     else
     {
         m_StateTime += dt;
+        ++m_StateFrames;
+    }
+    // No state but a pause may last for ever: a game that stays in one is stuck.
+    if (m_StateFrames >= m_Options.maxFramesPerLevel && state != static_cast<int>(eGameState::Paused) &&
+        !IsDone())
+    {
+        m_Stuck = true;
+        if (m_LevelOpen)
+        {
+            CloseLevel(false);
+        }
+        return;
     }
 
     if (PlayerMotor* motor = Player())
@@ -235,9 +352,15 @@ void AutoplayBot::OpenLevel()
     ++m_LevelsStarted;
     m_LevelFrames = 0;
     m_Current = LevelResult{};
-    m_Current.level = TorvinSDKSlim::StorageManager::Instance().CurrentLevel();
+    const TorvinSDKSlim::StorageManager* storage = TorvinSDKSlim::StorageManager::Find();
+    m_Current.level = storage != nullptr ? storage->CurrentLevel() : 0;
     m_Seen.clear();
-    for (const engine::Ref<ObjectHandler>& ref : ObjectSpawner::Instance().ObjectHandlers())
+    const ObjectSpawner* spawner = ObjectSpawner::Find();
+    if (spawner == nullptr)
+    {
+        return;
+    }
+    for (const engine::Ref<ObjectHandler>& ref : spawner->ObjectHandlers())
     {
         ObjectHandler* handler = ref.Get();
         if (handler == nullptr || m_Seen.size() >= k_MaxObjects)
@@ -252,6 +375,7 @@ void AutoplayBot::OpenLevel()
     m_Current.objects = static_cast<int>(m_Seen.size());
     m_RecentCount = 0;
     m_RecentNext = 0;
+    m_Decisions.clear();
 }
 
 void AutoplayBot::CloseLevel(bool i_Won)
@@ -313,7 +437,33 @@ AutoplayBot::Box AutoplayBot::WorldBox(const engine::BoxCollider& i_Collider)
     return box;
 }
 
-bool AutoplayBot::WantsFingerDown()
+bool AutoplayBot::HumanFinger()
+{
+    // What the player decides now takes effect a reaction time later; the aim anticipates that
+    // delay, give or take this press's timing error (positive: early).
+    m_Decisions.push_back(WantsFingerDown(m_Options.reactionSeconds + m_TimingError));
+    const std::size_t delayFrames =
+        static_cast<std::size_t>(std::max(0.0f, std::round(m_Options.reactionSeconds / m_Options.frameTime)));
+    bool decision = false;
+    if (m_Decisions.size() > delayFrames)
+    {
+        decision = m_Decisions.front();
+        m_Decisions.pop_front();
+    }
+    if (m_FingerDown && !decision)
+    {
+        // A press ends: aim the next one.
+        std::normal_distribution<float> spread(0.0f, m_Options.timingSpreadSeconds);
+        m_TimingError = spread(m_Random);
+        if (Uniform() < m_Options.slipChance)
+        {
+            m_TimingError += Uniform() < 0.5f ? -m_Options.slipSeconds : m_Options.slipSeconds;
+        }
+    }
+    return decision;
+}
+
+bool AutoplayBot::WantsFingerDown(float i_Lead)
 {
     switch (m_Options.player)
     {
@@ -322,6 +472,8 @@ bool AutoplayBot::WantsFingerDown()
         case ePlayerKind::AlwaysHold:
             return true;
         case ePlayerKind::Good:
+        case ePlayerKind::Human:
+        case ePlayerKind::Random:
             break;
     }
     PlayerMotor* motor = Player();
@@ -354,8 +506,8 @@ bool AutoplayBot::WantsFingerDown()
     const float normalWindUp = TorvinSDKSlim::art::k_StrikeImpact / PlayerMotor::k_NormalDamageSpeed;
     const float windUp =
         motor->IsFever() ? TorvinSDKSlim::art::k_StrikeImpact / motor->DamageSpeed : normalWindUp;
-    const float impact = windUp + frame;
-    const float clearUntil = normalWindUp + 2.0f * frame + k_SafetySeconds;
+    const float impact = windUp + frame + i_Lead;
+    const float clearUntil = normalWindUp + 2.0f * frame + k_SafetySeconds + std::max(0.0f, i_Lead);
 
     bool target = false;
     for (const Seen& seen : m_Seen)
@@ -394,7 +546,7 @@ bool AutoplayBot::WantsFingerDown()
 }
 
 int RunAutoplay(engine::Engine& i_Engine, GameSession& i_Session, const AutoplayOptions& i_Options,
-                std::ostream& o_Out)
+                std::ostream& o_Out, const std::function<bool(const AutoplayBot&)>& i_AfterFrame)
 {
     const std::clock_t cpuStart = std::clock();
     AutoplayBot bot(i_Engine, i_Session, i_Options);
@@ -406,6 +558,10 @@ int RunAutoplay(engine::Engine& i_Engine, GameSession& i_Session, const Autoplay
         {
             o_Out << FormatLevel(bot.Results()[printed]) << '\n';
         }
+        if (i_AfterFrame && !i_AfterFrame(bot))
+        {
+            break;
+        }
     }
     const double cpuSeconds = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     int won = 0;
@@ -416,13 +572,19 @@ int RunAutoplay(engine::Engine& i_Engine, GameSession& i_Session, const Autoplay
     const int played = static_cast<int>(bot.Results().size());
     if (bot.IsStuck())
     {
-        o_Out << "error level " << bot.Results().back().level << " did not end within "
-              << i_Options.maxFramesPerLevel << " frames\n";
+        o_Out << "error ";
+        if (!bot.Results().empty())
+        {
+            o_Out << "level " << bot.Results().back().level << ' ';
+        }
+        o_Out << "the game did not move on within " << i_Options.maxFramesPerLevel << " frames\n";
     }
-    char summary[192];
+    char summary[256];
     std::snprintf(summary, sizeof(summary),
-                  "summary levels=%d won=%d lost=%d frames=%lld game_seconds=%.2f cpu_seconds=%.3f", played,
-                  won, played - won, static_cast<long long>(bot.Frames()), bot.GameSeconds(), cpuSeconds);
+                  "summary levels=%d won=%d lost=%d frames=%lld game_seconds=%.2f cpu_seconds=%.3f "
+                  "pointer_events=%lld resets=%d stuck=%d",
+                  played, won, played - won, static_cast<long long>(bot.Frames()), bot.GameSeconds(), cpuSeconds,
+                  static_cast<long long>(bot.PointerEvents()), bot.Resets(), bot.IsStuck() ? 1 : 0);
     o_Out << summary << std::endl;
     return bot.IsStuck() ? 1 : 0;
 }

@@ -19,8 +19,12 @@
 // With the same seed, data and frame time a run gives the same results (the physics, the random
 // source and the frame are deterministic).
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <iosfwd>
+#include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -34,6 +38,7 @@ class Engine;
 
 namespace TorvinSDKSlim
 {
+class GameManager;
 class ObjectHandler;
 }
 
@@ -43,10 +48,17 @@ class GameSession;
 
 enum class ePlayerKind
 {
-    Good,        // strikes breakable objects and lets unbreakable ones pass
+    Good,        // strikes breakable objects and lets unbreakable ones pass, on the exact frame
     NeverPress,  // taps to start, then never touches the screen
     AlwaysHold,  // taps to start, then holds the finger down the whole level
+    Human,       // the good player's aim, seen with a reaction delay and pressed a little early
+                 // or late, now and then by a lot
+    Random,      // presses, lifts and taps anywhere at random moments, in every state; answers
+                 // the result screens at random moments, revives or declines at random
 };
+
+// "perfect" (Good), "human", "random", "never", "hold"; false for any other name.
+bool ParsePlayerKind(std::string_view i_Name, ePlayerKind& o_Kind);
 
 struct AutoplayOptions
 {
@@ -59,6 +71,14 @@ struct AutoplayOptions
     // screen before answering it.
     float tapDelay = 0.25f;
     float resultDelay = 1.0f;
+    // The bot's own random source (Human and Random players); the game's source is left alone.
+    uint64_t seed = 1;
+    // Human player: the time from seeing to pressing, the spread of a press's timing, and how
+    // often a press slips by slipSeconds, early or late.
+    float reactionSeconds = 0.2f;
+    float timingSpreadSeconds = 0.035f;
+    float slipChance = 0.08f;
+    float slipSeconds = 0.16f;
 };
 
 struct LevelResult
@@ -87,9 +107,14 @@ class AutoplayBot
 
     // Every requested level has ended, or one of them got stuck.
     bool IsDone() const;
+    // A level that did not end, or a state the game never left, within maxFramesPerLevel.
     bool IsStuck() const { return m_Stuck; }
     const std::vector<LevelResult>& Results() const { return m_Results; }
     int64_t Frames() const { return m_Frames; }
+    // Pointer events the bot has queued (a tap is two).
+    int64_t PointerEvents() const { return m_PointerEvents; }
+    // Resets the bot answered a result screen with.
+    int Resets() const { return m_Resets; }
     double GameSeconds() const { return m_GameSeconds; }
     bool IsFingerDown() const { return m_FingerDown; }
 
@@ -113,7 +138,12 @@ class AutoplayBot
     void OpenLevel();
     void CloseLevel(bool i_Won);
     void CountObjects();
-    bool WantsFingerDown();
+    // i_Lead: extra seconds the aim looks ahead (a human's anticipation and timing error).
+    bool WantsFingerDown(float i_Lead = 0.0f);
+    bool HumanFinger();
+    void ActRandom(TorvinSDKSlim::GameManager& i_Manager);
+    engine::Vector2 RandomPoint();
+    float Uniform() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(m_Random); }
     bool IsLevelLaidOut() const;
     void SetFinger(bool i_Down);
     void Tap();
@@ -136,6 +166,17 @@ class AutoplayBot
     bool m_Tapped = false;
     int m_LastState = -1;
     float m_StateTime = 0.0f;
+    int m_StateFrames = 0;
+
+    std::mt19937_64 m_Random;
+    int64_t m_PointerEvents = 0;
+    int m_Resets = 0;
+    // Human player: decisions waiting out the reaction delay, and the timing error of the press
+    // being aimed.
+    std::deque<bool> m_Decisions;
+    float m_TimingError = 0.0f;
+    // Random player: when it answers the current result screen.
+    float m_AnswerAt = 0.0f;
 
     // The character's forward positions over the last frames, to judge its walking speed.
     static constexpr int k_SpeedWindow = 6;
@@ -149,7 +190,8 @@ class AutoplayBot
 
 // Plays i_Options.levels levels, printing one line per level as it ends, then
 // "summary levels=<N> won=<W> lost=<L> frames=<F> game_seconds=<G> cpu_seconds=<C>".
-// Returns 0, or 1 when a level got stuck (an "error" line then names it).
+// Returns 0, or 1 when a level got stuck (an "error" line then names it). i_AfterFrame, when
+// given, runs after every frame and ends the run early (summary included) by returning false.
 int RunAutoplay(engine::Engine& i_Engine, GameSession& i_Session, const AutoplayOptions& i_Options,
-                std::ostream& o_Out);
+                std::ostream& o_Out, const std::function<bool(const AutoplayBot&)>& i_AfterFrame = {});
 }  // namespace scene

@@ -1,0 +1,160 @@
+// The decoder over clips the encoder made: size, rate, every frame in order, rewinding; and the
+// refusal of bytes that are no playable MP4.
+#include <gtest/gtest.h>
+
+#include "VideoTestClips.h"
+#include "platform/video/VideoDecoder.h"
+
+using namespace videotest;
+using engine::VideoDecoder;
+
+namespace
+{
+std::vector<uint8_t> Bytes(std::string_view i_Text)
+{
+    return {i_Text.begin(), i_Text.end()};
+}
+
+void Put32(std::vector<uint8_t>& io_Bytes, uint32_t i_Value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+    {
+        io_Bytes.push_back(static_cast<uint8_t>(i_Value >> shift));
+    }
+}
+void PutTag(std::vector<uint8_t>& io_Bytes, const char* i_Tag)
+{
+    io_Bytes.insert(io_Bytes.end(), i_Tag, i_Tag + 4);
+}
+
+// A well-formed MP4 whose movie has no track at all.
+std::vector<uint8_t> MovieWithoutTracks()
+{
+    std::vector<uint8_t> bytes;
+    Put32(bytes, 20);
+    PutTag(bytes, "ftyp");
+    PutTag(bytes, "isom");
+    Put32(bytes, 0x200);
+    PutTag(bytes, "isom");
+    Put32(bytes, 8 + 108);
+    PutTag(bytes, "moov");
+    Put32(bytes, 108);
+    PutTag(bytes, "mvhd");
+    std::vector<uint8_t> body(100, 0);
+    // version/flags, creation, modification, then the timescale 1000 at offset 12
+    body[14] = 0x03;
+    body[15] = 0xE8;
+    body[21] = 0x01;  // rate 1.0 (16.16) at offset 20
+    body[24] = 0x01;  // volume 1.0 (8.8) at offset 24
+    body[37] = 0x01;  // matrix a = 1.0 at offset 36
+    body[53] = 0x01;  // matrix d = 1.0 at offset 52
+    body[68] = 0x40;  // matrix w = 1.0 at offset 68
+    body[99] = 1;     // next track id
+    bytes.insert(bytes.end(), body.begin(), body.end());
+    return bytes;
+}
+
+TEST(VideoDecoderTest, DecodesEveryFrameInOrderAtTheClipsRateAndRewindsToTheFirst)
+{
+    const std::vector<uint8_t> clip = MakeClip(10, 10, 32, 48);
+    ASSERT_FALSE(clip.empty());
+    VideoDecoder decoder;
+    std::string error;
+    ASSERT_TRUE(decoder.Open(clip, error)) << error;
+    EXPECT_EQ(decoder.Info().width, 32);
+    EXPECT_EQ(decoder.Info().height, 48);
+    EXPECT_DOUBLE_EQ(decoder.Info().frameRate, 10.0);
+    EXPECT_NEAR(decoder.Info().duration, 1.0, 0.11);
+
+    std::vector<uint8_t> rgba;
+    std::vector<double> times;
+    std::vector<eHue> hues;
+    double time = 0.0;
+    while (decoder.Next(rgba, time, error) == VideoDecoder::eResult::Frame)
+    {
+        ASSERT_EQ(rgba.size(), 32u * 48u * 4u);
+        times.push_back(time);
+        hues.push_back(HueAtCentre(rgba, 32, 48));
+    }
+    ASSERT_EQ(times.size(), 10u) << error;
+    for (std::size_t i = 0; i < times.size(); ++i)
+    {
+        EXPECT_NEAR(times[i], 0.1 * static_cast<double>(i), 1e-6);
+        EXPECT_EQ(hues[i], i < 5 ? eHue::Red : eHue::Blue) << "frame " << i;
+    }
+    EXPECT_EQ(decoder.Next(rgba, time, error), VideoDecoder::eResult::End) << "the end stays the end";
+
+    ASSERT_TRUE(decoder.Rewind());
+    ASSERT_EQ(decoder.Next(rgba, time, error), VideoDecoder::eResult::Frame);
+    EXPECT_DOUBLE_EQ(time, 0.0);
+    EXPECT_EQ(HueAtCentre(rgba, 32, 48), eHue::Red);
+}
+
+TEST(VideoDecoderTest, LargeClipsComeOutScaledDownWithTheirAspect)
+{
+    const std::vector<uint8_t> clip = MakeClip(2, 10, 1280, 640);
+    VideoDecoder decoder;
+    std::string error;
+    ASSERT_TRUE(decoder.Open(clip, error)) << error;
+    EXPECT_EQ(decoder.Info().width, VideoDecoder::k_MaxSide);
+    EXPECT_EQ(decoder.Info().height, VideoDecoder::k_MaxSide / 2);
+}
+
+TEST(VideoDecoderTest, RefusesBytesThatAreNoPlayableMp4)
+{
+    const std::vector<uint8_t> clip = MakeClip();
+    const std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    std::vector<uint8_t> noise(4096);
+    std::mt19937 random(7);
+    for (uint8_t& b : noise)
+    {
+        b = static_cast<uint8_t>(random());
+    }
+    const struct
+    {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* reason;
+    } cases[] = {
+        {"empty", {}, "empty"},
+        {"text", Bytes("this is not a video"), "not an MP4"},
+        {"image", png, "not an MP4"},
+        {"noise", noise, "not an MP4"},
+        {"first 100 bytes of a clip", {clip.begin(), clip.begin() + 100}, ""},
+        {"movie without tracks", MovieWithoutTracks(), "no video stream"},
+    };
+    for (const auto& c : cases)
+    {
+        VideoDecoder decoder;
+        std::string error;
+        EXPECT_FALSE(decoder.Open(c.bytes, error)) << c.name;
+        EXPECT_FALSE(decoder.IsOpen()) << c.name;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << " -> " << error;
+        EXPECT_FALSE(error.empty()) << c.name;
+    }
+}
+
+TEST(VideoDecoderTest, ATruncatedClipPlaysTheFramesItHoldsOrIsRefusedButNeverHangs)
+{
+    const std::vector<uint8_t> clip = MakeClip(10, 10);
+    for (const std::size_t keep : {clip.size() / 4, clip.size() / 2, clip.size() * 3 / 4, clip.size() - 1})
+    {
+        VideoDecoder decoder;
+        std::string error;
+        if (!decoder.Open({clip.begin(), clip.begin() + static_cast<std::ptrdiff_t>(keep)}, error))
+        {
+            EXPECT_FALSE(error.empty());
+            continue;
+        }
+        std::vector<uint8_t> rgba;
+        double time = 0.0;
+        int frames = 0;
+        VideoDecoder::eResult result;
+        while ((result = decoder.Next(rgba, time, error)) == VideoDecoder::eResult::Frame)
+        {
+            ASSERT_LE(++frames, 10) << "never more frames than the clip holds";
+        }
+        EXPECT_NE(result, VideoDecoder::eResult::Frame);
+    }
+}
+}  // namespace

@@ -1,0 +1,190 @@
+// The video player in a running engine: preparing on its worker, showing frames at the clip's
+// rate into the texture its image draws, looping or stopping at the end, and staying idle with one
+// log line for sources it cannot play.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "VideoTestClips.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/video/VideoPlayer.h"
+
+using namespace videotest;
+using engine::VideoPlayer;
+
+namespace
+{
+constexpr float k_Frame = 1.0f / 60.0f;
+
+class VideoPlayerTest : public ::testing::Test
+{
+  protected:
+    VideoPlayerTest()
+    {
+        engine::SceneObject& object = engine.CreateObject("PromoVideo");
+        object.AddComponent<engine::RectTransform>();
+        image = &object.AddComponent<engine::Image>();
+        player = &object.AddComponent<VideoPlayer>();
+        player->SetTargetImage(image);
+        engine::Log::SetEnabled(true);
+        engine::Log::SetSink([this](engine::eLogLevel, const std::string& i_Line) { logLines.push_back(i_Line); });
+    }
+    ~VideoPlayerTest() override { engine::Log::SetSink({}); }
+
+    static VideoPlayer::eState Idle() { return VideoPlayer::eState::Idle; }
+
+    engine::VideoClip Clip(std::vector<uint8_t> i_Bytes)
+    {
+        return engine::VideoClip{"test", std::make_shared<const std::vector<uint8_t>>(std::move(i_Bytes))};
+    }
+
+    // Frames of fixed length until the worker has answered (prepared or failed): the worker runs in
+    // real time, so this waits for it, up to a bound.
+    bool FramesUntilSettled()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (player->State() == VideoPlayer::eState::Preparing && std::chrono::steady_clock::now() < deadline)
+        {
+            engine.Frame(k_Frame);
+            std::this_thread::yield();
+        }
+        return player->State() != VideoPlayer::eState::Preparing;
+    }
+    // One game second at 60 frames, each given time for the worker to refill the ring.
+    void PlaySeconds(double i_Seconds)
+    {
+        for (int i = 0; i < static_cast<int>(i_Seconds * 60.0 + 0.5); ++i)
+        {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(2);
+            while (std::chrono::steady_clock::now() < until)
+            {
+                std::this_thread::yield();
+            }
+            engine.Frame(k_Frame);
+        }
+    }
+    eHue Hue() const
+    {
+        return HueAtCentre(player->Texture().rgba, player->Texture().width, player->Texture().height);
+    }
+
+    engine::Engine engine;
+    engine::Image* image = nullptr;
+    VideoPlayer* player = nullptr;
+    std::vector<std::string> logLines;
+};
+
+TEST_F(VideoPlayerTest, PreparesOnItsWorkerThenShowsFramesAtTheClipsRateAndLoops)
+{
+    player->SetClip(Clip(MakeClip(10, 10)));  // one second: red half, blue half
+    int prepared = 0;
+    player->OnPrepareCompleted().Subscribe(engine::EventToken::Make(), [&] { ++prepared; });
+    player->Prepare();
+    EXPECT_EQ(player->State(), VideoPlayer::eState::Preparing) << "opening happens off the frame";
+    ASSERT_TRUE(FramesUntilSettled());
+    ASSERT_TRUE(player->IsPrepared()) << (logLines.empty() ? "" : logLines.back());
+    EXPECT_EQ(prepared, 1);
+    EXPECT_FALSE(player->IsPlaying());
+    EXPECT_EQ(player->Texture().width, 32);
+    EXPECT_EQ(image->GetSprite().texture, &player->Texture()) << "the image shows the video's texture";
+    EXPECT_EQ(Hue(), eHue::Red) << "the first frame is shown once prepared";
+    const uint32_t preparedVersion = player->Texture().version;
+
+    player->Play();
+    PlaySeconds(0.7);
+    EXPECT_TRUE(player->IsPlaying());
+    EXPECT_EQ(Hue(), eHue::Blue) << "0.7 s in, the second half shows";
+    EXPECT_NE(player->Texture().version, preparedVersion) << "each new frame asks for a new upload";
+    EXPECT_NEAR(static_cast<double>(player->FramesShown()), 8.0, 2.0) << "10 frames a second, not 60";
+
+    PlaySeconds(0.5);
+    EXPECT_TRUE(player->IsPlaying()) << "a looping clip goes on";
+    EXPECT_EQ(Hue(), eHue::Red) << "1.2 s in, the loop shows the first half again";
+    EXPECT_TRUE(logLines.empty());
+}
+
+TEST_F(VideoPlayerTest, AClipThatDoesNotLoopStopsOnItsLastFrameAndCanPlayAgain)
+{
+    player->SetClip(Clip(MakeClip(4, 10)));
+    player->isLooping = false;
+    int ends = 0;
+    player->OnLoopPointReached().Subscribe(engine::EventToken::Make(), [&] { ++ends; });
+    player->Play();
+    ASSERT_TRUE(FramesUntilSettled());
+    PlaySeconds(1.0);
+    EXPECT_EQ(ends, 1);
+    EXPECT_FALSE(player->IsPlaying());
+    EXPECT_TRUE(player->IsPrepared());
+    EXPECT_EQ(Hue(), eHue::Blue) << "the last frame stays";
+    EXPECT_EQ(player->FramesShown(), 4);
+
+    player->Play();
+    ASSERT_TRUE(FramesUntilSettled());
+    PlaySeconds(0.1);
+    EXPECT_TRUE(player->IsPlaying()) << "playing again starts over";
+    EXPECT_EQ(Hue(), eHue::Red);
+}
+
+TEST_F(VideoPlayerTest, SourcesItCannotPlayLeaveItIdleWithOneLogLine)
+{
+    TempDir dir;
+    const std::vector<uint8_t> clip = MakeClip();
+    WriteFile(dir.path / "truncated.mp4", {clip.begin(), clip.begin() + 64});
+    WriteFile(dir.path / "text.mp4", {'h', 'e', 'l', 'l', 'o'});
+    WriteFile(dir.path / "good.mp4", clip);
+    const struct
+    {
+        const char* url;
+        const char* reason;
+    } cases[] = {
+        {"", "no file is set"},
+        {"https://example.invalid/clip.mp4", "only local files"},
+        {"missing.mp4", "cannot read"},
+        {"text.mp4", "not an MP4"},
+        {"truncated.mp4", ""},
+    };
+    for (const auto& c : cases)
+    {
+        logLines.clear();
+        std::string url = c.url;
+        if (!url.empty() && url.find("://") == std::string::npos)
+        {
+            url = "file://" + (dir.path / url).string();
+        }
+        player->SetUrl(url);
+        std::string received;
+        const engine::EventToken token = engine::EventToken::Make();
+        player->OnErrorReceived().Subscribe(token, [&](const std::string& i_Error) { received = i_Error; });
+        player->Play();
+        ASSERT_TRUE(FramesUntilSettled()) << c.url;
+        PlaySeconds(0.05);
+        player->OnErrorReceived().Unsubscribe(token);
+        EXPECT_EQ(player->State(), Idle()) << c.url;
+        ASSERT_EQ(logLines.size(), 1u) << c.url;
+        EXPECT_NE(logLines[0].find("PromoVideo : Prepare() cannot play the video"), std::string::npos) << logLines[0];
+        EXPECT_NE(received.find(c.reason), std::string::npos) << c.url << " -> " << received;
+    }
+    player->SetUrl("file://" + (dir.path / "good.mp4").string());
+    player->Play();
+    ASSERT_TRUE(FramesUntilSettled());
+    EXPECT_TRUE(player->IsPlaying()) << "after failures the player still plays a good file";
+}
+
+TEST_F(VideoPlayerTest, DisablingStopsTheWorkerAndDestroyingWhilePreparingIsSafe)
+{
+    player->SetClip(Clip(MakeClip(10, 10)));
+    player->Play();
+    ASSERT_TRUE(FramesUntilSettled());
+    player->Object().SetActive(false);
+    EXPECT_EQ(player->State(), Idle());
+    player->Object().SetActive(true);
+    player->Play();
+    engine.Destroy(player->Object());
+    engine.Frame(k_Frame);  // removed at the end of the frame, worker joined, nothing dangles
+}
+}  // namespace
