@@ -29,6 +29,7 @@
 #include "platform/ui/SpriteAtlas.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/device/Application.h"
+#include "platform/device/PreferenceStore.h"
 #include "platform/device/UrlOpener.h"
 #include "scene/sample/SampleScene.h"
 #include "scene/bot/Autoplay.h"
@@ -193,6 +194,13 @@ void Program::AddSampleServices(bool i_Headless)
 }
 
 int Program::Run()
+{
+    const int result = RunGame();
+    // The store has already said why on standard error.
+    return result == 0 && m_SaveFailed ? k_ExitSaveFailed : result;
+}
+
+int Program::RunGame()
 {
     if (m_Options.help)
     {
@@ -504,6 +512,11 @@ void Program::Shutdown()
     {
         engine::Application::SetUrlOpener(nullptr);
         m_UrlOpener.reset();
+    }
+    // The quit above saved the preferences: a store that still fails has lost progress.
+    if (const engine::PreferenceStore* store = engine::PreferenceStore::Current())
+    {
+        m_SaveFailed = m_SaveFailed || store->IsSaveFailing();
     }
     // Services leave the engine before it goes; the session saves the preferences last.
     m_Session.reset();

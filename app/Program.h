@@ -39,8 +39,11 @@ class Program
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
-    // Exit code: 0 on success.
+    // Exit code: 0 on success; k_ExitSaveFailed when the run went well but the player's progress
+    // could not be saved at its end.
     int Run();
+
+    static constexpr int k_ExitSaveFailed = 4;
 
   private:
     enum class eDisplay
@@ -59,6 +62,7 @@ class Program
     int RunAutoplay();
     int WriteScreenshot();
     void Shutdown();
+    int RunGame();
 
     void ReportStartup();
 
@@ -73,6 +77,7 @@ class Program
     std::unique_ptr<engine::Mixer> m_Mixer;
     std::unique_ptr<scene::GameSession> m_Session;
     std::unique_ptr<engine::DesktopUrlOpener> m_UrlOpener;
+    bool m_SaveFailed = false;
     std::filesystem::path m_ThrowawayData;  // the autoplay's own data folder, removed at exit
     bool m_QuitNotified = false;
 };

@@ -6,6 +6,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libepoxy-dev libbullet-dev nlohmann-json3-dev libstb-dev
   libcurl4-openssl-dev libglm-dev fonts-dejavu-core
+  libsqlite3-dev zlib1g-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev
   libgl1-mesa-dri libegl1 libegl-mesa0 libgles-dev libegl-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev clang

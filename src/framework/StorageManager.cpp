@@ -1,5 +1,7 @@
 #include "framework/StorageManager.h"
 
+#include <algorithm>
+
 #include "platform/core/Time.h"
 #include "platform/device/Prefs.h"
 
@@ -7,133 +9,63 @@ namespace TorvinSDKSlim
 {
 namespace
 {
-using engine::Prefs;
 using K = StorageKeys;
-
-bool GetBool(const char* i_Key, bool i_Default)
-{
-    return Prefs::GetInt(i_Key, i_Default ? 1 : 0) == 1;
-}
-void SetBool(const char* i_Key, bool i_Value)
-{
-    Prefs::SetInt(i_Key, i_Value ? 1 : 0);
-}
 }  // namespace
 
 void StorageManagerBase::OnCreateEvent()
 {
     Singleton<StorageManager>::OnCreateEvent();
-    SetGameLaunchCount(GameLaunchCount() + 1);
+    k_GameLaunchCount.Add(1);
 }
 
-int StorageManagerBase::GameLaunchCount() const
+// clang-format off
+int StorageManagerBase::GameLaunchCount() const { return k_GameLaunchCount.Get(); }
+void StorageManagerBase::SetGameLaunchCount(int i_Value) { k_GameLaunchCount.Set(i_Value); }
+bool StorageManagerBase::IsGDPRConsentGiven() const { return k_IsGDPRConsentGiven.Get(); }
+void StorageManagerBase::SetIsGDPRConsentGiven(bool i_Value) { k_IsGDPRConsentGiven.Set(i_Value); }
+int StorageManagerBase::CurrentLevelAttempts() const { return k_CurrentLevelAttempts.Get(); }
+void StorageManagerBase::SetCurrentLevelAttempts(int i_Value) { k_CurrentLevelAttempts.Set(i_Value); }
+int StorageManagerBase::TotalAttempts() const { return k_TotalAttempts.Get(); }
+void StorageManagerBase::SetTotalAttempts(int i_Value) { k_TotalAttempts.Set(i_Value); }
+int StorageManagerBase::TotalGameWins() const { return k_TotalGameWins.Get(); }
+void StorageManagerBase::SetTotalGameWins(int i_Value) { k_TotalGameWins.Set(i_Value); }
+int StorageManagerBase::HighScore() const { return k_HighScore.Get(); }
+void StorageManagerBase::SetHighScore(int i_Value) { k_HighScore.Set(i_Value); }
+int StorageManagerBase::HighScoreLevel() const { return HighScoreLevelValue().Get(); }
+void StorageManagerBase::SetHighScoreLevel(int i_Value) { HighScoreLevelValue().Set(i_Value); }
+int StorageManagerBase::CoinsAmount() const { return k_CoinsAmount.Get(); }
+bool StorageManagerBase::IsSFXMuted() const { return k_IsSFXMuted.Get(); }
+void StorageManagerBase::SetIsSFXMuted(bool i_Value) { k_IsSFXMuted.Set(i_Value); }
+bool StorageManagerBase::IsMusicMuted() const { return k_IsMusicMuted.Get(); }
+void StorageManagerBase::SetIsMusicMuted(bool i_Value) { k_IsMusicMuted.Set(i_Value); }
+bool StorageManagerBase::IsVibrationOn() const { return k_IsVibrationOn.Get(); }
+void StorageManagerBase::SetIsVibrationOn(bool i_Value) { k_IsVibrationOn.Set(i_Value); }
+int StorageManagerBase::TotalVideosWatched() const { return k_TotalVideosWatched.Get(); }
+void StorageManagerBase::SetTotalVideosWatched(int i_Value) { k_TotalVideosWatched.Set(i_Value); }
+int StorageManagerBase::TotalInterstitialsWatched() const { return k_TotalInterstitialsWatched.Get(); }
+void StorageManagerBase::SetTotalInterstitialsWatched(int i_Value) { k_TotalInterstitialsWatched.Set(i_Value); }
+// clang-format on
+
+PersistedInt StorageManagerBase::HighScoreLevelValue() const
 {
-    return Prefs::GetInt(K::GameLaunchCount, 0);
+    const int start = std::clamp(DefaultStartlevel, 1, k_MaxLevel);
+    return PersistedInt{K::HighScoreLevel, start, 1, k_MaxLevel};
 }
-void StorageManagerBase::SetGameLaunchCount(int i_Value)
-{
-    Prefs::SetInt(K::GameLaunchCount, i_Value);
-}
-bool StorageManagerBase::IsGDPRConsentGiven() const
-{
-    return GetBool(K::IsGDPRConsentGiven, false);
-}
-void StorageManagerBase::SetIsGDPRConsentGiven(bool i_Value)
-{
-    SetBool(K::IsGDPRConsentGiven, i_Value);
-}
-int StorageManagerBase::CurrentLevelAttempts() const
-{
-    return Prefs::GetInt(K::CurrentLevelAttempts, 0);
-}
-void StorageManagerBase::SetCurrentLevelAttempts(int i_Value)
-{
-    Prefs::SetInt(K::CurrentLevelAttempts, i_Value);
-}
-int StorageManagerBase::TotalAttempts() const
-{
-    return Prefs::GetInt(K::TotalAttempts, 0);
-}
-void StorageManagerBase::SetTotalAttempts(int i_Value)
-{
-    Prefs::SetInt(K::TotalAttempts, i_Value);
-}
-int StorageManagerBase::TotalGameWins() const
-{
-    return Prefs::GetInt(K::TotalGameWins, 0);
-}
-void StorageManagerBase::SetTotalGameWins(int i_Value)
-{
-    Prefs::SetInt(K::TotalGameWins, i_Value);
-}
-int StorageManagerBase::HighScore() const
-{
-    return Prefs::GetInt(K::HighScore, 0);
-}
-void StorageManagerBase::SetHighScore(int i_Value)
-{
-    Prefs::SetInt(K::HighScore, i_Value);
-}
-int StorageManagerBase::HighScoreLevel() const
-{
-    return Prefs::GetInt(K::HighScoreLevel, DefaultStartlevel);
-}
-void StorageManagerBase::SetHighScoreLevel(int i_Value)
-{
-    Prefs::SetInt(K::HighScoreLevel, i_Value);
-}
-int StorageManagerBase::CoinsAmount() const
-{
-    return Prefs::GetInt(K::CoinsAmount, 0);
-}
+
 void StorageManagerBase::SetCoinsAmount(int i_Value)
 {
-    Prefs::SetInt(K::CoinsAmount, i_Value);
-    OnCoinsAmountChanged.Raise(i_Value);
+    k_CoinsAmount.Set(i_Value);
+    OnCoinsAmountChanged.Raise(k_CoinsAmount.Get());
 }
-bool StorageManagerBase::IsSFXMuted() const
+
+void StorageManagerBase::AddCoins(int i_Amount)
 {
-    return GetBool(K::IsSFXMuted, false);
-}
-void StorageManagerBase::SetIsSFXMuted(bool i_Value)
-{
-    SetBool(K::IsSFXMuted, i_Value);
-}
-bool StorageManagerBase::IsMusicMuted() const
-{
-    return GetBool(K::IsMusicMuted, false);
-}
-void StorageManagerBase::SetIsMusicMuted(bool i_Value)
-{
-    SetBool(K::IsMusicMuted, i_Value);
-}
-bool StorageManagerBase::IsVibrationOn() const
-{
-    return GetBool(K::IsVibrationOn, true);
-}
-void StorageManagerBase::SetIsVibrationOn(bool i_Value)
-{
-    SetBool(K::IsVibrationOn, i_Value);
-}
-int StorageManagerBase::TotalVideosWatched() const
-{
-    return Prefs::GetInt(K::TotalVideosWatched, 0);
-}
-void StorageManagerBase::SetTotalVideosWatched(int i_Value)
-{
-    Prefs::SetInt(K::TotalVideosWatched, i_Value);
-}
-int StorageManagerBase::TotalInterstitialsWatched() const
-{
-    return Prefs::GetInt(K::TotalInterstitialsWatched, 0);
-}
-void StorageManagerBase::SetTotalInterstitialsWatched(int i_Value)
-{
-    Prefs::SetInt(K::TotalInterstitialsWatched, i_Value);
+    OnCoinsAmountChanged.Raise(k_CoinsAmount.Add(i_Amount));
 }
 
 void StorageManagerBase::SetCurrentLevel(int i_Value)
 {
+    i_Value = std::clamp(i_Value, 1, k_MaxLevel);
     if (i_Value != m_CurrentLevel)
     {
         SetCurrentLevelAttempts(0);
@@ -158,8 +90,8 @@ void StorageManagerBase::SetGameOverSessionAttempts(int i_Value)
 {
     if (i_Value > m_GameOverSessionAttempts)
     {
-        SetCurrentLevelAttempts(CurrentLevelAttempts() + 1);
-        SetTotalAttempts(TotalAttempts() + 1);
+        k_CurrentLevelAttempts.Add(1);
+        k_TotalAttempts.Add(1);
         m_IsFirstAttempt = false;
     }
     m_GameOverSessionAttempts = i_Value;
@@ -170,7 +102,7 @@ void StorageManagerBase::SetGameWonSessionAttempts(int i_Value)
     if (i_Value > m_GameWonSessionAttempts)
     {
         m_IsFirstAttempt = false;
-        SetTotalGameWins(TotalGameWins() + 1);
+        k_TotalGameWins.Add(1);
     }
     m_GameWonSessionAttempts = i_Value;
 }
@@ -191,10 +123,10 @@ void StorageManagerBase::Update()
 
 int StorageManager::ExtendedVariablePersistent() const
 {
-    return Prefs::GetInt(K::ExtendedVariablePersistent, 0);
+    return engine::Prefs::GetInt(K::ExtendedVariablePersistent, 0);
 }
 void StorageManager::SetExtendedVariablePersistent(int i_Value)
 {
-    Prefs::SetInt(K::ExtendedVariablePersistent, i_Value);
+    engine::Prefs::SetInt(K::ExtendedVariablePersistent, i_Value);
 }
 }  // namespace TorvinSDKSlim

@@ -1,10 +1,14 @@
 #pragma once
 // The storage manager: the player's progress, counters and settings. Persisted values are
-// properties over the preference store with no cache (every read sees the last write; a missing
-// key reads its default; a bool is stored as an int and reads true exactly when it is 1).
+// typed, bounded values over the preference store with no cache (PersistedValue.h: every read
+// sees the last write; a missing key reads its default; a value from the file outside its bounds
+// reads as the bound; counters saturate instead of wrapping; a bool is stored as an int and reads
+// true exactly when it is 1). Levels run from 1 to k_MaxLevel; coins and counters are never
+// negative.
 // Per-run values live in fields. It counts the launch at creation (it is created first) and runs
 // the interstitial cooldown countdown every frame.
 #include "framework/ExecutionOrder.h"
+#include "framework/PersistedValue.h"
 #include "framework/Singleton.h"
 #include "platform/core/Event.h"
 
@@ -45,6 +49,22 @@ class StorageManagerBase : public Singleton<StorageManager>
 {
   public:
     static constexpr int k_ExecutionOrder = eExecutionOrderBase::StorageManager;
+    // Far beyond any authored level, and far from the int limit, so level + 1 never wraps.
+    static constexpr int k_MaxLevel = 1000000;
+
+    // The persisted values. Levels read from the file below 1 read as 1.
+    static constexpr PersistedInt k_GameLaunchCount{StorageKeys::GameLaunchCount};
+    static constexpr PersistedBool k_IsGDPRConsentGiven{StorageKeys::IsGDPRConsentGiven, false};
+    static constexpr PersistedInt k_CurrentLevelAttempts{StorageKeys::CurrentLevelAttempts};
+    static constexpr PersistedInt k_TotalAttempts{StorageKeys::TotalAttempts};
+    static constexpr PersistedInt k_TotalGameWins{StorageKeys::TotalGameWins};
+    static constexpr PersistedInt k_HighScore{StorageKeys::HighScore};
+    static constexpr PersistedInt k_CoinsAmount{StorageKeys::CoinsAmount};
+    static constexpr PersistedBool k_IsSFXMuted{StorageKeys::IsSFXMuted, false};
+    static constexpr PersistedBool k_IsMusicMuted{StorageKeys::IsMusicMuted, false};
+    static constexpr PersistedBool k_IsVibrationOn{StorageKeys::IsVibrationOn, true};
+    static constexpr PersistedInt k_TotalVideosWatched{StorageKeys::TotalVideosWatched};
+    static constexpr PersistedInt k_TotalInterstitialsWatched{StorageKeys::TotalInterstitialsWatched};
 
     static inline CoinsAmountChangedEvent OnCoinsAmountChanged;
 
@@ -66,8 +86,11 @@ class StorageManagerBase : public Singleton<StorageManager>
     void SetHighScore(int i_Value);
     int HighScoreLevel() const;
     void SetHighScoreLevel(int i_Value);
+    PersistedInt HighScoreLevelValue() const;
     int CoinsAmount() const;
     void SetCoinsAmount(int i_Value);
+    // Adds (or with a negative amount takes) coins, never below 0 nor past the int limit.
+    void AddCoins(int i_Amount);
     bool IsSFXMuted() const;
     void SetIsSFXMuted(bool i_Value);
     bool IsMusicMuted() const;
@@ -80,7 +103,7 @@ class StorageManagerBase : public Singleton<StorageManager>
     void SetTotalInterstitialsWatched(int i_Value);
 
     // Per run. Writing a new level clears the current level's attempts and raises HighScoreLevel
-    // when exceeded (lowering the level never lowers it).
+    // when exceeded (lowering the level never lowers it). Held within [1, k_MaxLevel].
     int CurrentLevel() const { return m_CurrentLevel; }
     void SetCurrentLevel(int i_Value);
     int CurrentScore() const { return m_CurrentScore; }

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <string>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "DeviceTestSupport.h"
@@ -388,6 +390,59 @@ TEST_P(DamagedFileTest, IsKeptAsideAndTheStoreStartsEmptyAndRunsOn)
     EXPECT_EQ(reloaded.GetInt("CoinsAmount"), 3);
     EXPECT_TRUE(reloaded.KeptAsidePath().empty());
 }
+
+struct SalvageCase
+{
+    const char* name;
+    const char* file;
+    std::vector<std::string> kept;     // keys still readable
+    std::vector<std::string> dropped;  // named in the log line
+};
+
+class SalvageTest : public ::testing::TestWithParam<SalvageCase>
+{
+};
+
+// One bad value must not cost the player's whole progress.
+TEST_P(SalvageTest, SoundValuesOfADamagedFileAreKeptAndTheDroppedOnesNamed)
+{
+    TempFolder folder;
+    WriteText(folder / "prefs.json", GetParam().file);
+    LogCapture log;
+    {
+        PreferenceStore store(folder.Path());
+        EXPECT_EQ(store.KeptAsidePath(), folder / "prefs.json.bad-1");
+        EXPECT_EQ(ReadText(folder / "prefs.json.bad-1"), GetParam().file) << "kept aside as it was";
+        for (const std::string& key : GetParam().kept)
+        {
+            EXPECT_TRUE(store.HasKey(key)) << key;
+        }
+        EXPECT_EQ(store.GetInt("HighScoreLevel"), 12);
+        for (const std::string& key : GetParam().dropped)
+        {
+            EXPECT_FALSE(store.HasKey(key)) << key;
+            EXPECT_NE(log.All().find("\"" + key + "\""), std::string::npos) << log.All();
+        }
+        EXPECT_EQ(log.Count(eLogLevel::Error), 1u) << log.All();
+        store.Flush();
+    }
+    PreferenceStore reloaded(folder.Path());
+    EXPECT_TRUE(reloaded.KeptAsidePath().empty()) << "the kept values were written to a sound file";
+    EXPECT_EQ(reloaded.GetInt("HighScoreLevel"), 12);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SalvageTest,
+    ::testing::Values(
+        SalvageCase{"BadInt",
+                    R"({"version": 1, "int": {"HighScoreLevel": 12, "CoinsAmount": "lots"}, "float": {"V": 0.5}})",
+                    {"HighScoreLevel", "V"}, {"CoinsAmount"}},
+        SalvageCase{"BadSection", R"({"version": 1, "int": {"HighScoreLevel": 12}, "bool": {"Sound": true}})",
+                    {"HighScoreLevel"}, {"bool"}},
+        SalvageCase{"KeyInTwoSections",
+                    R"({"version": 1, "int": {"HighScoreLevel": 12, "V": 1}, "string": {"V": "1", "Name": "Kim"}})",
+                    {"HighScoreLevel", "Name"}, {"V"}}),
+    [](const auto& i_Info) { return std::string(i_Info.param.name); });
 
 namespace
 {

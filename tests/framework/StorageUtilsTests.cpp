@@ -2,6 +2,9 @@
 // money rounding, muting for ads and the store link.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "FrameworkFixture.h"
 #include "framework/Money.h"
 #include "framework/Utils.h"
@@ -46,6 +49,50 @@ TEST_F(StorageTest, LevelWritesKeepTheHighScoreAndCoinWritesAlwaysNotify)
     EXPECT_EQ(engine::Prefs::GetInt("IsVibrationOn", -1), 0) << "bools are stored as 0 or 1";
     engine::Prefs::SetInt("IsVibrationOn", 2);
     EXPECT_FALSE(storage.IsVibrationOn()) << "only 1 reads true";
+}
+
+// Values from a damaged or edited file, and counters at the int limit.
+TEST_F(StorageTest, StoredValuesOutsideTheirBoundsReadAsTheBoundAndCountersSaturate)
+{
+    StorageManager& storage = scene.Storage();
+    const struct
+    {
+        const char* key;
+        int stored;
+        int (StorageManagerBase::*read)() const;
+        int expected;
+    } cases[] = {
+        {"HighScoreLevel", std::numeric_limits<int>::max(), &StorageManagerBase::HighScoreLevel,
+         StorageManager::k_MaxLevel},
+        {"HighScoreLevel", 0, &StorageManagerBase::HighScoreLevel, 1},
+        {"HighScoreLevel", -7, &StorageManagerBase::HighScoreLevel, 1},
+        {"CoinsAmount", -90, &StorageManagerBase::CoinsAmount, 0},
+        {"TotalAttempts", -1, &StorageManagerBase::TotalAttempts, 0},
+    };
+    for (const auto& c : cases)
+    {
+        engine::Prefs::SetInt(c.key, c.stored);
+        EXPECT_EQ((storage.*c.read)(), c.expected) << c.key << " stored as " << c.stored;
+    }
+
+    engine::Prefs::SetInt("HighScoreLevel", std::numeric_limits<int>::max());
+    storage.SetCurrentLevel(storage.HighScoreLevel() + 1);
+    EXPECT_EQ(storage.CurrentLevel(), StorageManager::k_MaxLevel) << "the level never passes its bound";
+    storage.SetCurrentLevel(-3);
+    EXPECT_EQ(storage.CurrentLevel(), 1);
+
+    engine::Prefs::SetInt("CoinsAmount", std::numeric_limits<int>::max() - 10);
+    storage.AddCoins(90);
+    EXPECT_EQ(storage.CoinsAmount(), std::numeric_limits<int>::max()) << "coins saturate";
+    storage.AddCoins(std::numeric_limits<int>::min());
+    EXPECT_EQ(storage.CoinsAmount(), 0);
+
+    engine::Prefs::SetInt("TotalAttempts", std::numeric_limits<int>::max());
+    storage.SetGameOverSessionAttempts(storage.GameOverSessionAttempts() + 1);
+    EXPECT_EQ(storage.TotalAttempts(), std::numeric_limits<int>::max()) << "counters saturate";
+    engine::Prefs::SetInt("GameLaunchCount", std::numeric_limits<int>::max());
+    StorageManager::k_GameLaunchCount.Add(1);
+    EXPECT_EQ(storage.GameLaunchCount(), std::numeric_limits<int>::max());
 }
 
 TEST_F(StorageTest, CooldownStepsTakeALittleOverASecondAndStopAtTimeScaleZero)
@@ -118,12 +165,16 @@ TEST_F(StorageTest, UpdateNotificationComesOnceFromTheFetchOrTheScaledTimeout)
 
 TEST(MoneyTest, RoundsToCentsHalfAwayFromZero)
 {
-    const std::pair<double, double> cases[] = {{2.345, 2.35}, {-2.345, -2.35}, {2.344, 2.34}, {0.005, 0.01},
-                                               {1.0, 1.0},    {-0.004, 0.0},   {19.995, 20.0}};
+    const std::pair<double, double> cases[] = {{2.345, 2.35},      {-2.345, -2.35},   {2.344, 2.34},
+                                               {0.005, 0.01},      {1.0, 1.0},        {-0.004, 0.0},
+                                               {19.995, 20.0},     {2.344999999, 2.34}, {-2.344999999, -2.34},
+                                               {0.0049999, 0.0},   {1234567.895, 1234567.9}, {0.0, 0.0}};
     for (const auto& [input, expected] : cases)
     {
         EXPECT_DOUBLE_EQ(Money(input).Value(), expected) << input;
     }
+    EXPECT_EQ(Money(1e300).Cents(), std::numeric_limits<int64_t>::max()) << "held at the end, not wrapped";
+    EXPECT_EQ(Money(std::nan("")).Cents(), 0);
     const Money copy(Money(2.345));
     EXPECT_EQ(copy.Cents(), 235);
     const double back = copy;

@@ -29,4 +29,12 @@ grep -q 'without --data plays in the throwaway folder' "$work/bot" || fail "the 
 [ -z "$(find "$work/home" -name prefs.json)" ] || fail "the bot wrote into the player's data folder"
 [ -z "$(ls -A "$work/tmp")" ] || fail "the throwaway folder was left behind: $(ls -A "$work/tmp")"
 
+# A save that keeps failing reaches the user even with the game's log off: one line on standard
+# error and a distinct exit code (a folder where the save's temporary file must go blocks it).
+mkdir -p "$work/stuck/prefs.json.tmp"
+"$game" --headless --frames 30 --skip-loader --data "$work/stuck" >"$work/stuckout" 2>&1
+code=$?
+[ "$code" -eq 4 ] || fail "a run whose saves all failed exited with $code: $(cat "$work/stuckout")"
+[ "$(grep -c 'cannot save progress' "$work/stuckout")" -eq 1 ] || fail "the save failure was not said once: $(cat "$work/stuckout")"
+
 echo "program runs: ok"

@@ -167,6 +167,7 @@ void CopyPreferenceEntries(const PreferenceValues& i_Values, PreferenceEntries& 
 bool DecodePreferences(std::string_view i_Text, PreferenceValues& o_Values, std::string& o_Reason)
 {
     o_Values.clear();
+    o_Reason.clear();
     if (i_Text.empty())
     {
         o_Reason = "the file is empty";
@@ -194,6 +195,10 @@ bool DecodePreferences(std::string_view i_Text, PreferenceValues& o_Values, std:
         o_Reason = "unsupported version " + version->dump();
         return false;
     }
+    // From here on a fault costs only what it touches: a bad value drops its key, a bad section
+    // its values, and a key found in two sections (its type unknown) is dropped from both.
+    std::vector<std::string> dropped;
+    std::vector<std::string> ambiguous;
     PreferenceValues decoded;
     for (auto section = root.begin(); section != root.end(); ++section)
     {
@@ -204,13 +209,13 @@ bool DecodePreferences(std::string_view i_Text, PreferenceValues& o_Values, std:
         }
         if (type != "int" && type != "float" && type != "string")
         {
-            o_Reason = "unknown section \"" + type + "\" (expected int, float, string)";
-            return false;
+            dropped.push_back("unknown section \"" + type + "\"");
+            continue;
         }
         if (!section->is_object())
         {
-            o_Reason = "section \"" + type + "\" is not an object";
-            return false;
+            dropped.push_back("section \"" + type + "\", which is not an object");
+            continue;
         }
         for (auto entry = section->begin(); entry != section->end(); ++entry)
         {
@@ -235,17 +240,32 @@ bool DecodePreferences(std::string_view i_Text, PreferenceValues& o_Values, std:
             }
             if (!ok)
             {
-                o_Reason = "value \"" + entry.key() + "\" is not a valid " + type;
-                return false;
+                dropped.push_back("\"" + entry.key() + "\" (not a valid " + type + ")");
+                continue;
             }
             if (!decoded.emplace(entry.key(), std::move(value)).second)
             {
-                o_Reason = "key \"" + entry.key() + "\" appears in more than one section";
-                return false;
+                ambiguous.push_back(entry.key());
             }
         }
     }
+    for (const std::string& key : ambiguous)
+    {
+        if (decoded.erase(key) > 0)
+        {
+            dropped.push_back("\"" + key + "\" (in more than one section)");
+        }
+    }
     o_Values = std::move(decoded);
-    return true;
+    if (dropped.empty())
+    {
+        return true;
+    }
+    o_Reason = "dropped ";
+    for (std::size_t i = 0; i < dropped.size(); ++i)
+    {
+        o_Reason += (i == 0 ? "" : ", ") + dropped[i];
+    }
+    return false;
 }
 }  // namespace engine

@@ -3,8 +3,8 @@
 //   {"version": 1, "int": {"CoinsAmount": 90}, "float": {"Volume": 0.75}, "string": {"Name": "Kim"}}
 // A key lives in exactly one section, which is its type. Floats read back bit for bit (infinities
 // and NaN are written as the strings "inf", "-inf" and "nan"). Decoding accepts only a file of
-// this exact shape (sections may be absent); anything else is reported as a reason and yields no
-// values.
+// this exact shape (sections may be absent); anything else is reported as a reason, keeping what
+// is sound.
 #include <map>
 #include <string>
 #include <string_view>
@@ -28,7 +28,9 @@ std::string EncodePreferenceEntries(const PreferenceEntries& i_Entries);
 // o_Entries becomes i_Values in key order, reusing the storage it already holds.
 void CopyPreferenceEntries(const PreferenceValues& i_Values, PreferenceEntries& o_Entries);
 
-// True when i_Text is a valid preference file; o_Values then holds its values. On false o_Values
-// is empty and o_Reason says what is wrong.
+// True when i_Text is a valid preference file; o_Values then holds its values. On false o_Reason
+// says what is wrong, and o_Values holds every value that is sound: a file that is no JSON, no
+// object or of another version yields none, while a bad value costs only its key and a bad
+// section only its values ("dropped \"CoinsAmount\" (not a valid int), ...").
 bool DecodePreferences(std::string_view i_Text, PreferenceValues& o_Values, std::string& o_Reason);
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstdio>
 #include <system_error>
 #include <tuple>
 #include <type_traits>
@@ -213,20 +214,29 @@ void PreferenceStore::Load()
     {
         return;
     }
-    m_Values.clear();
+    // The sound values of a damaged file are kept (and written to a fresh file); the file itself
+    // is kept aside as it was.
+    if (read != files::eReadResult::Ok)
+    {
+        m_Values.clear();
+    }
     std::string moveError;
     m_KeptAside = files::KeepAside(m_File, moveError);
     if (m_KeptAside.empty())
     {
         // Writing now would replace the only copy of the user's data: stay in memory instead.
         m_SavingBlocked = true;
-        LOG_ERROR(k_LogName, "Load", "preferences file ", m_File.string(), " is unusable (", reason,
-                  ") and could not be kept aside (", moveError,
-                  "); starting with empty preferences that will not be saved");
+        LOG_ERROR(k_LogName, "Load", "preferences file ", m_File.string(), " is damaged (", reason,
+                  ") and could not be kept aside (", moveError, "); starting with the ", m_Values.size(),
+                  " sound values, which will not be saved");
         return;
     }
-    LOG_ERROR(k_LogName, "Load", "preferences file ", m_File.string(), " is unusable (", reason,
-              "); kept it as ", m_KeptAside.string(), " and starting with empty preferences");
+    if (!m_Values.empty())
+    {
+        MarkDirty();
+    }
+    LOG_ERROR(k_LogName, "Load", "preferences file ", m_File.string(), " is damaged (", reason, "); kept it as ",
+              m_KeptAside.string(), " and starting with the ", m_Values.size(), " sound values");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -375,6 +385,14 @@ void PreferenceStore::ReportWriteResult(bool i_Ok, const std::string& i_Error)
     if (!m_InFailureStreak)
     {
         LOG_ERROR(k_LogName, "Save", "cannot save preferences (", i_Error, "); will retry");
+    }
+    // The game's log may be switched off, and the player's progress is at stake: the first
+    // failure of the run reaches standard error whatever the log does.
+    if (!m_FailureReported)
+    {
+        m_FailureReported = true;
+        std::fprintf(stderr, "game: cannot save progress to %s (%s); progress since the last save may be lost\n",
+                     m_File.string().c_str(), i_Error.c_str());
     }
     m_InFailureStreak = true;
 }

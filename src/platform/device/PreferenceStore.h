@@ -12,7 +12,11 @@
 //  - as an engine service it saves when dirty at the end of a frame, at most every 250 ms of the
 //    engine's real time, on application pause, and synchronously on quit;
 //  - a file that cannot be read or decoded is moved aside as "prefs.json.bad-<n>", the store starts
-//    empty and says so in one log line; the user's file is never deleted or overwritten.
+//    with every value of it that is sound (none when the file is no JSON at all) and says in one
+//    log line what was dropped; the user's file is never deleted or overwritten;
+//  - a failing save is retried, logged once per run of failures, and its first occurrence in a
+//    run is also written to standard error (the game switches its log off); IsSaveFailing tells
+//    whether the values in memory are not on disk because of it.
 //
 // Every method is for the main thread. A store constructed without a folder lives in memory only.
 // The engine does not own its services; a store destroyed first leaves the engine by itself.
@@ -68,6 +72,8 @@ class PreferenceStore : public EngineService
     const std::filesystem::path& FilePath() const { return m_File; }
     // Snapshots handed to the writer (or written by SaveNow) since construction.
     std::uint64_t SnapshotCount() const { return m_SnapshotCount; }
+    // The last save failed, or the damaged file could not be kept aside so nothing is saved.
+    bool IsSaveFailing() const { return m_InFailureStreak || m_SavingBlocked; }
     // Where the unreadable file found at load was moved; empty when the load was clean.
     const std::filesystem::path& KeptAsidePath() const { return m_KeptAside; }
 
@@ -116,6 +122,7 @@ class PreferenceStore : public EngineService
     bool m_Dirty = false;
     bool m_SavingBlocked = false;  // the bad file could not be moved aside; never overwrite it
     bool m_InFailureStreak = false;
+    bool m_FailureReported = false;
     std::uint64_t m_NextSequence = 1;
     std::uint64_t m_SnapshotCount = 0;
     std::optional<double> m_LastFlushRealTime;
