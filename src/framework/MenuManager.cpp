@@ -16,7 +16,7 @@ void MenuManagerBase::AddScreen(std::string_view i_Name, engine::Component& i_Sc
     m_Screens.push_back({std::string(i_Name), engine::Ref<engine::Component>(i_Screen)});
 }
 
-IMenuScreen* MenuManagerBase::Find(std::string_view i_Name, engine::Component** o_Component) const
+IMenuScreen* MenuManagerBase::FindEntry(std::string_view i_Name, engine::Component** o_Component) const
 {
     if (!m_HasScreensRoot)
     {
@@ -40,7 +40,7 @@ IMenuScreen* MenuManagerBase::Find(std::string_view i_Name, engine::Component** 
 engine::Component* MenuManagerBase::FindScreen(std::string_view i_Name) const
 {
     engine::Component* component = nullptr;
-    return Find(i_Name, &component) != nullptr ? component : nullptr;
+    return FindEntry(i_Name, &component) != nullptr ? component : nullptr;
 }
 
 std::string_view MenuManagerBase::ClassName(std::string_view i_FullTypeName)
@@ -56,7 +56,7 @@ bool MenuManagerBase::HasScreen(std::string_view i_Name) const
 
 void MenuManagerBase::OpenMenuScreen(std::string_view i_MenuScreen)
 {
-    if (IMenuScreen* screen = Find(i_MenuScreen))
+    if (IMenuScreen* screen = FindEntry(i_MenuScreen))
     {
         screen->Open();
     }
@@ -64,7 +64,7 @@ void MenuManagerBase::OpenMenuScreen(std::string_view i_MenuScreen)
 
 void MenuManagerBase::CloseMenuScreen(std::string_view i_MenuScreen)
 {
-    if (IMenuScreen* screen = Find(i_MenuScreen))
+    if (IMenuScreen* screen = FindEntry(i_MenuScreen))
     {
         screen->Close();
     }
@@ -88,7 +88,7 @@ void MenuManagerBase::CloseAll()
 bool MenuManagerBase::IsScreenOpened(std::string_view i_MenuScreen) const
 {
     engine::Component* component = nullptr;
-    if (Find(i_MenuScreen, &component) == nullptr)
+    if (FindEntry(i_MenuScreen, &component) == nullptr)
     {
         return false;
     }

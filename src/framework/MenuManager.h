@@ -75,7 +75,7 @@ class MenuManagerBase : public Singleton<MenuManagerBase>
         std::string name;
         engine::Ref<engine::Component> screen;
     };
-    IMenuScreen* Find(std::string_view i_Name, engine::Component** o_Component = nullptr) const;
+    IMenuScreen* FindEntry(std::string_view i_Name, engine::Component** o_Component = nullptr) const;
 
     std::vector<Entry> m_Screens;  // registry order
     bool m_HasScreensRoot = false;
