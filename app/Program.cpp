@@ -30,6 +30,7 @@
 #include "platform/ui/UiSystem.h"
 #include "platform/device/Application.h"
 #include "platform/device/PreferenceStore.h"
+#include "platform/device/SdlHaptics.h"
 #include "platform/device/UrlOpener.h"
 #include "scene/sample/SampleScene.h"
 #include "scene/bot/Autoplay.h"
@@ -311,6 +312,9 @@ bool Program::StartGame()
         // Store pages and links open in the desktop browser only in the windowed game.
         m_UrlOpener = std::make_unique<engine::DesktopUrlOpener>();
         engine::Application::SetUrlOpener(m_UrlOpener.get());
+        // Vibrations rumble a connected controller; headless runs keep the recording service.
+        m_Haptics = std::make_unique<engine::SdlHaptics>(*m_Engine);
+        engine::Haptics::SetService(m_Haptics.get());
     }
     m_Renderer->SetUiSource(&m_Session->Ui());
     m_Engine->AddService(*m_Renderer);
@@ -514,6 +518,11 @@ void Program::Shutdown()
     {
         engine::Application::SetUrlOpener(nullptr);
         m_UrlOpener.reset();
+    }
+    if (m_Haptics != nullptr)
+    {
+        engine::Haptics::SetService(nullptr);
+        m_Haptics.reset();
     }
     // The quit above saved the preferences: a store that still fails has lost progress.
     if (const engine::PreferenceStore* store = engine::PreferenceStore::Current())

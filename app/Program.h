@@ -19,6 +19,7 @@ class Mixer;
 class Renderer;
 class SdlPlatform;
 class DesktopUrlOpener;
+class SdlHaptics;
 class UiSystem;
 class Window;
 }  // namespace engine
@@ -77,6 +78,7 @@ class Program
     std::unique_ptr<engine::Mixer> m_Mixer;
     std::unique_ptr<scene::GameSession> m_Session;
     std::unique_ptr<engine::DesktopUrlOpener> m_UrlOpener;
+    std::unique_ptr<engine::SdlHaptics> m_Haptics;
     bool m_SaveFailed = false;
     std::filesystem::path m_ThrowawayData;  // the autoplay's own data folder, removed at exit
     bool m_QuitNotified = false;

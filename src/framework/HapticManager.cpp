@@ -2,11 +2,21 @@
 
 #include "framework/Managers.h"
 #include "framework/StorageManager.h"
+#include "platform/device/Haptics.h"
 
 namespace TorvinSDKSlim
 {
+static_assert(static_cast<int>(eHapticKind::Selection) == static_cast<int>(engine::eHapticPattern::Selection));
+static_assert(static_cast<int>(eHapticKind::SoftImpact) == static_cast<int>(engine::eHapticPattern::SoftImpact));
+static_assert(static_cast<int>(eHapticKind::None) == static_cast<int>(engine::eHapticPattern::None));
+
 bool HapticManager::IsAllowed()
 {
+    // Asking for the registry's instance would create one; a missing registry means no vibration.
+    if (Managers::IsInstanceNull() && engine::FindObjectOfType<Managers>() == nullptr)
+    {
+        return false;
+    }
     return Managers::Instance().IsHapticEnabled && StorageManager::Instance().IsVibrationOn();
 }
 
@@ -27,5 +37,15 @@ void HapticManager::Haptic(HapticTypes i_Haptic)
     const eHapticKind kind =
         value >= 0 && value <= 6 ? static_cast<eHapticKind>(value) : eHapticKind::Success;
     Haptic(kind, false, true);
+}
+
+void HapticManager::PlayPattern(eHapticKind i_Haptic, bool i_DefaultToRegularVibrate,
+                                bool i_AllowVibrationOnLegacyDevices)
+{
+    engine::HapticRequest request;
+    request.pattern = static_cast<engine::eHapticPattern>(static_cast<int>(i_Haptic));
+    request.defaultToRegularVibrate = i_DefaultToRegularVibrate;
+    request.allowVibrationOnLegacyDevices = i_AllowVibrationOnLegacyDevices;
+    engine::Haptics::Service().Play(request);
 }
 }  // namespace TorvinSDKSlim

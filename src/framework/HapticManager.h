@@ -1,8 +1,8 @@
 #pragma once
-// The single entry for vibrations: a pattern plays only when both the registry's haptics switch
-// (Managers::IsHapticEnabled) and the player's vibration setting (StorageManager::IsVibrationOn)
-// allow it. Playing goes through PlayPattern, which the sound-and-haptics layer connects to the
-// haptics service; here it only counts what would have played.
+// The single entry for vibrations: a pattern plays only when the registry exists, its haptics
+// switch (Managers::IsHapticEnabled) is on and the player's vibration setting
+// (StorageManager::IsVibrationOn) allows it. Both switches are read at each call. Allowed patterns
+// go to the platform's haptics service (engine::Haptics), with the two flags passed on.
 #include "framework/HapticTypes.h"
 #include "platform/core/Component.h"
 
@@ -12,18 +12,18 @@ class HapticManager : public engine::Component
 {
   public:
     void Haptic(eHapticKind i_Haptic, bool i_DefaultToRegularVibrate, bool i_AllowVibrationOnLegacyDevices);
-    // The short form: values 0..6 map to the kind of the same value, anything else to Success.
+    // The short form: values 0..6 map to the kind of the same value, anything else to Success;
+    // fallback off, older devices allowed.
     void Haptic(HapticTypes i_Haptic);
 
-    // Whether both switches allow a vibration now.
+    // Whether the registry and both switches allow a vibration now.
     static bool IsAllowed();
+    // Vibrations handed to the service in this run.
     int PlayedCount() const { return m_PlayedCount; }
 
   protected:
-    virtual void PlayPattern(eHapticKind /*i_Haptic*/, bool /*i_DefaultToRegularVibrate*/,
-                             bool /*i_AllowVibrationOnLegacyDevices*/)
-    {
-    }
+    virtual void PlayPattern(eHapticKind i_Haptic, bool i_DefaultToRegularVibrate,
+                             bool i_AllowVibrationOnLegacyDevices);
 
   private:
     int m_PlayedCount = 0;

@@ -126,6 +126,7 @@ void ObjectHandler::Hit(bool i_IsFeverEnabled)
         SplashManager::Instance().SpawnFx(BreakableObjectType);
     }
     GameplayAccess::Haptic(haptic);
+    OnObjectStruck.Raise(*this, i_IsFeverEnabled);
 }
 
 void ObjectHandler::Smash()

@@ -31,6 +31,9 @@ class ObjectHandler : public engine::Component
     static constexpr float k_EndPositionTolerance = 0.1f;
 
     engine::Event<ObjectHandler&> OnObjectPassed;
+    // Every strike that reaches an object (once per placement), after the object has reacted;
+    // the flag tells whether fever was on. Sound and other feedback listen here.
+    static inline engine::Event<const ObjectHandler&, bool> OnObjectStruck;
 
     eObjectType ObjectType = eObjectType::Breakable;
     bool HasObjectPieces = true;

@@ -220,6 +220,7 @@ void ObjectSpawner::OnObjectPassed(ObjectHandler& i_ObjectHandler)
     {
         motor->DecreaseHealth(true);
     }
+    OnBreakableObjectMissed.Raise(i_ObjectHandler);
 }
 
 engine::Routine ObjectSpawner::DelayLevelCompleted()

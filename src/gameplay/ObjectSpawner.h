@@ -19,6 +19,7 @@
 #include "framework/Singleton.h"
 #include "gameplay/ObjectTypes.h"
 #include "gameplay/TreadMill.h"
+#include "platform/core/Event.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
@@ -33,6 +34,9 @@ class ObjectSpawner : public Singleton<ObjectSpawner>
   public:
     static constexpr float k_UnBreakableThreshold = 0.9f;
     static constexpr float k_CarryStep = 0.1f;
+
+    // A breakable object went past the character unbroken (after its cost was taken).
+    static inline engine::Event<const ObjectHandler&> OnBreakableObjectMissed;
 
     void Spawn(bool i_IsEnabled);
     void DeSpawn();

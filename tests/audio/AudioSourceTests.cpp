@@ -66,9 +66,9 @@ TEST_F(AudioSourceTest, MutedSourceKeepsPlayingSilentlyAndResumesWhereItWouldBe)
     EXPECT_EQ(MaxAbs(mixer.RenderOffline(64)), 0.0f);
 
     source.SetMute(false);
-    mixer.RenderOffline(4);  // the gain ramps up over this block
+    mixer.RenderOffline(Mixer::k_RampFrames);  // the gain ramps up over this block
     const std::vector<float> heard = mixer.RenderOffline(1);
-    const double expectedFrame = 2 * k_Dt * 48000 + 64 + 4;
+    const double expectedFrame = 2 * k_Dt * 48000 + 64 + Mixer::k_RampFrames;
     EXPECT_NEAR(heard[0], expectedFrame / length, 1e-5);
     EXPECT_EQ(heard[0], heard[1]) << "a mono clip plays on both channels";
 }
@@ -87,6 +87,7 @@ TEST_F(AudioSourceTest, StopSilencesAndLoopKeepsPlaying)
         source.Play();
         Frames(5);  // two and a half lengths
         EXPECT_EQ(source.IsPlaying(), c.playingAfterTwoLengths) << "loop " << c.loop;
+        mixer.RenderOffline(Mixer::k_RampFrames);  // first heard mid-clip: it fades in
         EXPECT_FLOAT_EQ(mixer.RenderOffline(8)[0], c.loop ? 0.25f : 0.0f) << "loop " << c.loop;
         if (c.loop)
         {
@@ -95,6 +96,7 @@ TEST_F(AudioSourceTest, StopSilencesAndLoopKeepsPlaying)
 
         source.Stop();
         EXPECT_FALSE(source.IsPlaying());
+        mixer.RenderOffline(Mixer::k_RampFrames);  // a looping sound fades out
         EXPECT_EQ(MaxAbs(mixer.RenderOffline(8)), 0.0f) << "loop " << c.loop;
     }
 }
@@ -175,6 +177,7 @@ TEST_F(AudioSourceTest, NotBeingLiveStopsTheSourceForGood)
         source.PlayOneShot(Constant(0.5f, 1.0f));
         c.stop(source, parent);
         EXPECT_FALSE(source.IsPlaying()) << c.name;
+        mixer.RenderOffline(Mixer::k_RampFrames);  // what was heard fades out
         EXPECT_EQ(MaxAbs(mixer.RenderOffline(8)), 0.0f) << c.name;
 
         source.Play();  // refused while not live
@@ -205,6 +208,8 @@ TEST(MixerSetup, PicksUpLiveSourcesAndSaysOnceThatItIsSilent)
             {
                 engine.Frame(k_Dt);
             }
+            // Picked up three frames late, so it fades in.
+            mixer.RenderOffline(Mixer::k_RampFrames);
             EXPECT_FLOAT_EQ(mixer.RenderOffline(4)[0], 0.25f);
         }
         engine.Frame(k_Dt);  // the mixer is gone; the source must not reach for it

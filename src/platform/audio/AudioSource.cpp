@@ -59,7 +59,7 @@ void AudioSource::Stop()
     }
 }
 
-void AudioSource::PlayOneShot(AudioClipPtr i_Clip, float i_VolumeScale)
+void AudioSource::PlayOneShot(AudioClipPtr i_Clip, float i_VolumeScale, float i_Pitch)
 {
     if (!IsLive())
     {
@@ -84,7 +84,7 @@ void AudioSource::PlayOneShot(AudioClipPtr i_Clip, float i_VolumeScale)
             slot = &oneShot;
         }
     }
-    StartVoice(*slot, std::move(i_Clip), std::max(i_VolumeScale, 0.0f));
+    StartVoice(*slot, std::move(i_Clip), std::max(i_VolumeScale, 0.0f), std::clamp(i_Pitch, k_MinPitch, k_MaxPitch));
 }
 
 bool AudioSource::IsPlaying() const
@@ -142,7 +142,7 @@ bool AudioSource::IsOver(const Voice& i_Voice, bool i_Loop) const
     }
     const double length =
         static_cast<double>(i_Voice.clip->FrameCount()) / static_cast<double>(i_Voice.clip->SampleRate());
-    return !i_Loop && Elapsed(i_Voice) >= length;
+    return !i_Loop && Elapsed(i_Voice) * static_cast<double>(i_Voice.pitch) >= length;
 }
 
 uint64_t AudioSource::KeyOf(const Voice& i_Voice) const
@@ -151,8 +151,9 @@ uint64_t AudioSource::KeyOf(const Voice& i_Voice) const
     return (static_cast<uint64_t>(static_cast<uint32_t>(InstanceId())) << 32u) | i_Voice.serial;
 }
 
-void AudioSource::StartVoice(Voice& o_Voice, AudioClipPtr i_Clip, float i_Scale)
+void AudioSource::StartVoice(Voice& o_Voice, AudioClipPtr i_Clip, float i_Scale, float i_Pitch)
 {
+    o_Voice.pitch = i_Pitch;
     o_Voice.clip = std::move(i_Clip);
     o_Voice.startTime = Now();
     o_Voice.scale = i_Scale;

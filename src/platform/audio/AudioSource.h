@@ -48,7 +48,11 @@ class AudioSource : public Component
     void Stop();
     // Plays i_Clip once at Volume() × i_VolumeScale, overlapping the main clip and other
     // one-shots. Ignored without a clip or on a source that is not live (with a warning).
-    void PlayOneShot(AudioClipPtr i_Clip, float i_VolumeScale = 1.0f);
+    // i_Pitch plays it faster and higher (2 = an octave up, half as long), clamped to
+    // [k_MinPitch, k_MaxPitch].
+    void PlayOneShot(AudioClipPtr i_Clip, float i_VolumeScale = 1.0f, float i_Pitch = 1.0f);
+    static constexpr float k_MinPitch = 0.25f;
+    static constexpr float k_MaxPitch = 4.0f;
 
     // True while the main clip or any one-shot plays (muted or not).
     bool IsPlaying() const;
@@ -69,6 +73,7 @@ class AudioSource : public Component
         const AudioClipPtr* owner = nullptr;  // the shared pointer that keeps clip alive
         double position = 0.0;                // in clip frames
         float gain = 0.0f;                    // 0 when muted
+        float pitch = 1.0f;
         bool loop = false;
     };
     // Calls i_Visit(const VoiceState&) for each sound still playing; forgets finished ones.
@@ -80,6 +85,7 @@ class AudioSource : public Component
         AudioClipPtr clip;
         double startTime = 0.0;  // engine unscaled time at which it started
         float scale = 1.0f;
+        float pitch = 1.0f;
         uint32_t serial = 0;
         bool active = false;
     };
@@ -88,7 +94,7 @@ class AudioSource : public Component
     double Elapsed(const Voice& i_Voice) const { return Now() - i_Voice.startTime; }
     bool IsOver(const Voice& i_Voice, bool i_Loop) const;
     uint64_t KeyOf(const Voice& i_Voice) const;
-    void StartVoice(Voice& o_Voice, AudioClipPtr i_Clip, float i_Scale);
+    void StartVoice(Voice& o_Voice, AudioClipPtr i_Clip, float i_Scale, float i_Pitch = 1.0f);
 
     AudioClipPtr m_Clip;
     float m_Volume = 1.0f;
@@ -122,10 +128,12 @@ void AudioSource::ForEachVoice(F&& i_Visit)
         state.key = KeyOf(i_Voice);
         state.clip = i_Voice.clip.get();
         state.owner = &i_Voice.clip;
-        const double frames = (now - i_Voice.startTime) * static_cast<double>(i_Voice.clip->SampleRate());
+        const double frames = (now - i_Voice.startTime) * static_cast<double>(i_Voice.clip->SampleRate()) *
+                              static_cast<double>(i_Voice.pitch);
         const double length = static_cast<double>(i_Voice.clip->FrameCount());
         state.position = i_Loop && length > 0.0 ? std::fmod(frames, length) : frames;
         state.gain = baseGain * i_Voice.scale;
+        state.pitch = i_Voice.pitch;
         state.loop = i_Loop;
         i_Visit(static_cast<const VoiceState&>(state));
     };

@@ -1,4 +1,4 @@
-// Mixer: snapshot publishing on the main thread, mixing on the audio side.
+// Mixer: snapshot publishing and device handling on the main thread, mixing on the audio side.
 #include "platform/audio/Mixer.h"
 
 #include <SDL.h>
@@ -22,6 +22,23 @@ constexpr uint8_t k_IndexMask = 0x3;
 // The audio side follows its own clock; it jumps to the main thread's position only when the two
 // disagree by more than this (a stalled device, a long frame).
 constexpr double k_ResyncSeconds = 0.2;
+// A stopped sound stays in the snapshots this long (and for this many of them), which covers a
+// device block plus the fade.
+constexpr double k_FadeKeepSeconds = 0.08;
+constexpr int k_FadeKeepPublishes = 3;
+// The limiter recovers with this time constant once the peaks have passed.
+constexpr double k_LimiterReleaseSeconds = 0.12;
+constexpr float k_MaxGainStep = 1.0f / static_cast<float>(Mixer::k_RampFrames);
+
+// One frame of a gain ramp; lands exactly on the target (a held output needs a gain of 0).
+float Approach(float i_Value, float i_Target)
+{
+    if (std::fabs(i_Target - i_Value) <= k_MaxGainStep * 1.01f)
+    {
+        return i_Target;
+    }
+    return i_Value < i_Target ? i_Value + k_MaxGainStep : i_Value - k_MaxGainStep;
+}
 }  // namespace
 
 Mixer::Mixer(Engine& i_Engine, const MixerSettings& i_Settings)
@@ -32,41 +49,29 @@ Mixer::Mixer(Engine& i_Engine, const MixerSettings& i_Settings)
     m_Sources.reserve(128);
     m_Previous = s_Current;
     s_Current = this;
+    m_DeviceBufferFrames = std::clamp(i_Settings.deviceBufferFrames, 128, 8192);
+    m_LimiterRelease = static_cast<float>(1.0 - std::exp(-1.0 / (k_LimiterReleaseSeconds * m_SampleRate)));
 
-    const char* silentReason = "no device was asked for";
-    if (i_Settings.openDevice)
+    m_WantDevice = i_Settings.openDevice;
+    if (m_WantDevice)
     {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         {
-            silentReason = SDL_GetError();
+            LOG_INFO("Mixer", "Mixer", "no audio device: running silent (", SDL_GetError(), ")");
+            m_SaidSilent = true;
+            m_WantDevice = false;
         }
         else
         {
             m_SdlAudioStarted = true;
-            SDL_AudioSpec want{};
-            want.freq = m_SampleRate;
-            want.format = AUDIO_F32SYS;
-            want.channels = k_OutputChannels;
-            want.samples = static_cast<Uint16>(std::clamp(i_Settings.deviceBufferFrames, 128, 8192));
-            want.callback = &Mixer::DeviceCallback;
-            want.userdata = this;
-            SDL_AudioSpec have{};
-            // No allowed changes: SDL converts to whatever the hardware wants.
-            m_Device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-            if (m_Device == 0)
-            {
-                silentReason = SDL_GetError();
-            }
+            SDL_AddEventWatch(&Mixer::EventWatch, this);
+            OpenDevice();
         }
-    }
-    if (m_Device != 0)
-    {
-        LOG_INFO("Mixer", "Mixer", "audio device open: ", m_SampleRate, " Hz stereo");
-        SDL_PauseAudioDevice(m_Device, 0);
     }
     else
     {
-        LOG_INFO("Mixer", "Mixer", "no audio device: running silent (", silentReason, ")");
+        LOG_INFO("Mixer", "Mixer", "no audio device: running silent (no device was asked for)");
+        m_SaidSilent = true;
     }
 
     i_Engine.AddService(*this);
@@ -89,10 +94,11 @@ Mixer::Mixer(Engine& i_Engine, const MixerSettings& i_Settings)
 
 Mixer::~Mixer()
 {
-    if (m_Device != 0)
+    if (m_SdlAudioStarted)
     {
-        SDL_CloseAudioDevice(m_Device);
+        SDL_DelEventWatch(&Mixer::EventWatch, this);
     }
+    CloseDevice();
     if (m_SdlAudioStarted)
     {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -112,9 +118,108 @@ Mixer* Mixer::Current()
     return s_Current;
 }
 
+bool Mixer::OpenDevice()
+{
+    SDL_AudioSpec want{};
+    want.freq = m_SampleRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = k_OutputChannels;
+    want.samples = static_cast<Uint16>(m_DeviceBufferFrames);
+    want.callback = &Mixer::DeviceCallback;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    // No allowed changes: SDL converts to whatever the hardware wants.
+    m_Device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (m_Device == 0)
+    {
+        // Said once per silent stretch, however many devices come and fail.
+        if (!m_SaidSilent)
+        {
+            LOG_INFO("Mixer", "OpenDevice", "no audio device: running silent (", SDL_GetError(), ")");
+            m_SaidSilent = true;
+        }
+        return false;
+    }
+    m_SaidSilent = false;
+    LOG_INFO("Mixer", "OpenDevice", "audio device open: ", m_SampleRate, " Hz stereo");
+    SDL_PauseAudioDevice(m_Device, 0);
+    return true;
+}
+
+void Mixer::CloseDevice()
+{
+    if (m_Device != 0)
+    {
+        SDL_CloseAudioDevice(m_Device);
+        m_Device = 0;
+    }
+}
+
 void Mixer::SetMasterVolume(float i_Volume)
 {
     m_MasterVolume = std::clamp(i_Volume, 0.0f, 1.0f);
+}
+
+void Mixer::SetSuspended(eSuspendReason i_Reason, bool i_Suspended)
+{
+    const auto bit = static_cast<uint8_t>(i_Reason);
+    m_SuspendReasons = i_Suspended ? static_cast<uint8_t>(m_SuspendReasons | bit)
+                                   : static_cast<uint8_t>(m_SuspendReasons & ~bit);
+    m_Suspended.store(m_SuspendReasons != 0, std::memory_order_release);
+}
+
+void Mixer::OnApplicationPause(bool i_Paused)
+{
+    SetSuspended(eSuspendReason::Paused, i_Paused);
+}
+
+void Mixer::OnApplicationFocus(bool i_Focused)
+{
+    SetSuspended(eSuspendReason::Unfocused, !i_Focused);
+}
+
+int Mixer::EventWatch(void* i_User, SDL_Event* i_Event)
+{
+    static_cast<Mixer*>(i_User)->HandleDeviceEvent(*i_Event);
+    return 1;
+}
+
+void Mixer::HandleDeviceEvent(const SDL_Event& i_Event)
+{
+    if ((i_Event.type != SDL_AUDIODEVICEREMOVED && i_Event.type != SDL_AUDIODEVICEADDED) ||
+        i_Event.adevice.iscapture != 0)
+    {
+        return;
+    }
+    if (i_Event.type == SDL_AUDIODEVICEREMOVED)
+    {
+        // Removal is reported for opened devices only, by their id.
+        m_LostDevice.store(i_Event.adevice.which, std::memory_order_release);
+    }
+    else
+    {
+        m_DeviceArrived.store(true, std::memory_order_release);
+    }
+}
+
+void Mixer::PollPlatform()
+{
+    if (!m_WantDevice)
+    {
+        return;
+    }
+    const uint32_t lost = m_LostDevice.exchange(0, std::memory_order_acq_rel);
+    // A disconnected device also reads as stopped, in case its report was missed.
+    if (m_Device != 0 && (lost == m_Device || SDL_GetAudioDeviceStatus(m_Device) == SDL_AUDIO_STOPPED))
+    {
+        CloseDevice();
+        LOG_INFO("Mixer", "PollPlatform", "the audio device went away: running silent until another one comes");
+        m_SaidSilent = true;
+    }
+    if (m_DeviceArrived.exchange(false, std::memory_order_acq_rel) && m_Device == 0)
+    {
+        OpenDevice();
+    }
 }
 
 void Mixer::Register(AudioSource& i_Source)
@@ -141,14 +246,6 @@ void Mixer::EndOfFrame()
     Publish();
 }
 
-void Mixer::OnApplicationPause(bool i_Paused)
-{
-    if (m_Device != 0)
-    {
-        SDL_PauseAudioDevice(m_Device, i_Paused ? 1 : 0);
-    }
-}
-
 void Mixer::Publish()
 {
     Snapshot& back = m_Slots[m_Back];
@@ -169,9 +266,67 @@ void Mixer::Publish()
                 out.clip = *i_Voice.owner;
                 out.position = i_Voice.position;
                 out.gain = i_Voice.gain;
+                out.pitch = i_Voice.pitch;
                 out.loop = i_Voice.loop;
+                out.fading = false;
             });
     }
+    const std::size_t live = count;
+
+    // Sounds heard in the last snapshot and gone from this one fade out; those that simply ran to
+    // their end need no fade (the audio side has reached it too).
+    const double now = m_Engine.GetClock().unscaledTime;
+    for (std::size_t i = 0; i < m_LastPublishedCount; ++i)
+    {
+        SnapshotVoice& last = m_LastPublished[i];
+        const bool stillThere = std::any_of(back.voices.begin(), back.voices.begin() + static_cast<std::ptrdiff_t>(live),
+                                            [&](const SnapshotVoice& v) { return v.key == last.key; });
+        const double heardUntil =
+            last.position + (now - m_LastPublishTime) * last.clip->SampleRate() * static_cast<double>(last.pitch);
+        const bool ranOut = !last.loop && heardUntil >= static_cast<double>(last.clip->FrameCount()) - 1.0;
+        if (!stillThere && !ranOut && last.gain > 0.0f && m_FadingCount < m_Fading.size())
+        {
+            FadingVoice& fading = m_Fading[m_FadingCount++];
+            fading.voice = last;
+            fading.voice.gain = 0.0f;
+            fading.voice.fading = true;
+            fading.expires = now + k_FadeKeepSeconds;
+            fading.publishesLeft = k_FadeKeepPublishes;
+        }
+    }
+    std::size_t keep = 0;
+    for (std::size_t i = 0; i < m_FadingCount; ++i)
+    {
+        FadingVoice& fading = m_Fading[i];
+        if (fading.publishesLeft <= 0 && now >= fading.expires)
+        {
+            fading.voice.clip.reset();
+            continue;
+        }
+        --fading.publishesLeft;
+        if (count < k_MaxVoices)
+        {
+            back.voices[count++] = fading.voice;
+        }
+        if (keep != i)
+        {
+            m_Fading[keep] = std::move(fading);
+        }
+        ++keep;
+    }
+    m_FadingCount = keep;
+
+    for (std::size_t i = 0; i < live; ++i)
+    {
+        m_LastPublished[i] = back.voices[i];
+    }
+    for (std::size_t i = live; i < m_LastPublishedCount; ++i)
+    {
+        m_LastPublished[i].clip.reset();
+    }
+    m_LastPublishedCount = live;
+    m_LastPublishTime = now;
+
     // Slots beyond the count release their clips here, on the main thread.
     for (std::size_t i = count; i < back.count; ++i)
     {
@@ -179,7 +334,7 @@ void Mixer::Publish()
     }
     back.count = count;
     back.masterVolume = m_MasterVolume;
-    m_PublishedCount = count;
+    m_PublishedCount = live;
     if (overflow && !m_WarnedOverflow)
     {
         m_WarnedOverflow = true;
@@ -202,7 +357,7 @@ void Mixer::TakeNewestSnapshot()
     const Snapshot& snapshot = m_Slots[m_Front];
     m_PlayingMaster = snapshot.masterVolume;
 
-    // Rebuild the playing list in snapshot order, keeping the positions of known sounds.
+    // Rebuild the playing list in snapshot order, keeping the positions and gains of known sounds.
     std::array<PlayingVoice, k_MaxVoices> next;
     std::size_t nextCount = 0;
     for (std::size_t i = 0; i < snapshot.count; ++i)
@@ -212,33 +367,44 @@ void Mixer::TakeNewestSnapshot()
         playing.key = voice.key;
         playing.clip = voice.clip.get();
         playing.position = voice.position;
-        playing.gain = voice.gain;
         playing.targetGain = voice.gain;
+        playing.step = static_cast<double>(voice.clip->SampleRate()) / static_cast<double>(m_SampleRate) *
+                       static_cast<double>(voice.pitch);
         playing.loop = voice.loop;
+        // A sound heard from its first frame starts at full gain (its clip has its own attack);
+        // one picked up later than that fades in.
+        playing.gain = voice.position < 1.0 ? voice.gain : 0.0f;
+        bool known = false;
         for (std::size_t j = 0; j < m_PlayingCount; ++j)
         {
-            const PlayingVoice& known = m_Playing[j];
-            if (known.key != voice.key)
+            const PlayingVoice& heard = m_Playing[j];
+            if (heard.key != voice.key)
             {
                 continue;
             }
-            if (known.done)
+            known = true;
+            if (heard.done)
             {
                 playing.done = true;
                 break;
             }
             const double frames = static_cast<double>(voice.clip->FrameCount());
-            double drift = std::fabs(known.position - voice.position);
+            double drift = std::fabs(heard.position - voice.position);
             if (voice.loop && frames > 0.0)
             {
                 drift = std::min(drift, frames - drift);
             }
-            if (drift <= k_ResyncSeconds * voice.clip->SampleRate())
+            if (drift <= k_ResyncSeconds * voice.clip->SampleRate() * voice.pitch)
             {
-                playing.position = known.position;
+                playing.position = heard.position;
             }
-            playing.gain = known.gain;  // ramp from what was heard to the new gain
+            playing.gain = heard.gain;  // ramp from what was heard to the new gain
             break;
+        }
+        if (!known && voice.fading)
+        {
+            // A fading sound the audio side never heard: nothing to fade.
+            playing.done = true;
         }
         next[nextCount++] = playing;
     }
@@ -250,11 +416,12 @@ void Mixer::Mix(float* o_Interleaved, std::size_t i_Frames)
 {
     TakeNewestSnapshot();
     std::fill(o_Interleaved, o_Interleaved + i_Frames * k_OutputChannels, 0.0f);
-    if (i_Frames == 0)
+    const bool suspended = m_Suspended.load(std::memory_order_acquire);
+    if (i_Frames == 0 || (suspended && m_SuspendGain == 0.0f))
     {
+        // Held: nothing advances until the application comes back.
         return;
     }
-    const float invFrames = 1.0f / static_cast<float>(i_Frames);
     for (std::size_t v = 0; v < m_PlayingCount; ++v)
     {
         PlayingVoice& voice = m_Playing[v];
@@ -267,8 +434,8 @@ void Mixer::Mix(float* o_Interleaved, std::size_t i_Frames)
         const float* data = clip.Samples().data();
         const int channels = clip.Channels();
         const double lengthD = static_cast<double>(length);
-        const double step = static_cast<double>(clip.SampleRate()) / static_cast<double>(m_SampleRate);
-        const float gainStep = (voice.targetGain - voice.gain) * invFrames;
+        const double step = voice.step;
+        const float target = voice.targetGain;
         float gain = voice.gain;
         double position = voice.position;
         for (std::size_t f = 0; f < i_Frames; ++f)
@@ -282,9 +449,18 @@ void Mixer::Mix(float* o_Interleaved, std::size_t i_Frames)
                 }
                 position = std::fmod(position, lengthD);
             }
-            gain += gainStep;
+            if (gain != target)
+            {
+                gain = Approach(gain, target);
+            }
             if (gain == 0.0f)
             {
+                if (target == 0.0f && !voice.loop)
+                {
+                    // Faded out for good (a stopped one-shot): skip the rest of the block.
+                    position += step * static_cast<double>(i_Frames - f);
+                    break;
+                }
                 position += step;
                 continue;
             }
@@ -315,13 +491,36 @@ void Mixer::Mix(float* o_Interleaved, std::size_t i_Frames)
             position += step;
         }
         voice.position = position;
-        voice.gain = voice.targetGain;
+        voice.gain = gain;
     }
+
+    // Master bus: volume, the pause fade, then the limiter: it drops its gain at once to keep a
+    // peak at the ceiling and recovers smoothly, so loud moments duck rather than clip.
     const float master = m_PlayingMaster;
-    for (std::size_t i = 0; i < i_Frames * k_OutputChannels; ++i)
+    const float suspendTarget = suspended ? 0.0f : 1.0f;
+    float suspendGain = m_SuspendGain;
+    float limiter = m_LimiterGain;
+    for (std::size_t f = 0; f < i_Frames; ++f)
     {
-        o_Interleaved[i] = std::clamp(o_Interleaved[i] * master, -1.0f, 1.0f);
+        if (suspendGain != suspendTarget)
+        {
+            suspendGain = Approach(suspendGain, suspendTarget);
+        }
+        float* out = o_Interleaved + f * k_OutputChannels;
+        const float gain = master * suspendGain;
+        const float left = out[0] * gain;
+        const float right = out[1] * gain;
+        const float peak = std::max(std::fabs(left), std::fabs(right));
+        limiter += (1.0f - limiter) * m_LimiterRelease;
+        if (peak * limiter > k_LimiterCeiling)
+        {
+            limiter = k_LimiterCeiling / peak;
+        }
+        out[0] = std::clamp(left * limiter, -1.0f, 1.0f);
+        out[1] = std::clamp(right * limiter, -1.0f, 1.0f);
     }
+    m_SuspendGain = suspendGain;
+    m_LimiterGain = limiter;
 }
 
 void Mixer::MixBlock(std::span<float> o_Interleaved)

@@ -10,9 +10,16 @@
 // from the main thread's view. Clips stay alive through the snapshots, and every clip is
 // released on the main thread.
 //
-// Without a device (none present, or none asked for as in headless runs) the game runs silent
-// and the mixer says so once in the log. RenderOffline mixes into a buffer exactly as the device
-// would, for tests and tools.
+// Clicks: a sound that stops or is muted while it plays fades out over k_RampFrames (5 ms)
+// instead of being cut, and one the audio side picks up after its start fades in; the master bus
+// goes through a peak limiter, so many sounds at once duck instead of clipping. A paused or
+// unfocused application fades the output out and holds every sound where it is until it resumes.
+//
+// Devices: without one (none present, or none asked for as in headless runs) the game runs silent
+// and the mixer says so once in the log. A device that goes away mid-play (SDL reports it) is
+// closed and the game goes on silent; when a new device arrives the mixer opens it. The mixer
+// watches SDL's event queue for those reports itself, so no event pump needs to know about it.
+// RenderOffline mixes into a buffer exactly as the device would, for tests and tools.
 #include <array>
 #include <atomic>
 #include <cstddef>
@@ -22,6 +29,8 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Engine.h"
+
+union SDL_Event;
 
 namespace engine
 {
@@ -41,6 +50,10 @@ class Mixer : public EngineService
     static constexpr int k_OutputChannels = 2;
     // Sounds mixed at once; further ones are left out of the mix (and logged once).
     static constexpr std::size_t k_MaxVoices = 64;
+    // Length of every gain change the mixer makes on its own (fades at start, stop, mute, pause).
+    static constexpr int k_RampFrames = 240;
+    // The limiter holds the master bus at or below this level.
+    static constexpr float k_LimiterCeiling = 0.89f;
 
     // Adds itself to i_Engine's services and picks up the sources already live in it. A mixer
     // must not outlive its engine.
@@ -53,6 +66,8 @@ class Mixer : public EngineService
     static Mixer* Current();
 
     bool HasDevice() const { return m_Device != 0; }
+    // The SDL id of the open output device (0 when silent).
+    uint32_t DeviceId() const { return m_Device; }
     int SampleRate() const { return m_SampleRate; }
     float MasterVolume() const { return m_MasterVolume; }
     void SetMasterVolume(float i_Volume);
@@ -69,8 +84,23 @@ class Mixer : public EngineService
     // thread. One thread at a time, never concurrently with RenderOffline.
     void MixBlock(std::span<float> o_Interleaved);
 
+    // Suspends the output (faded) while any reason holds; sounds keep their place meanwhile.
+    enum class eSuspendReason : uint8_t
+    {
+        Paused = 1,
+        Unfocused = 2,
+    };
+    void SetSuspended(eSuspendReason i_Reason, bool i_Suspended);
+    bool IsSuspended() const { return m_SuspendReasons != 0; }
+
+    // Audio-device reports from SDL (removed, added). The event watch passes them here; tests may
+    // call it directly. The device is closed or opened at the next platform phase.
+    void HandleDeviceEvent(const ::SDL_Event& i_Event);
+
+    void PollPlatform() override;
     void EndOfFrame() override;
     void OnApplicationPause(bool i_Paused) override;
+    void OnApplicationFocus(bool i_Focused) override;
 
   private:
     friend class AudioSource;
@@ -81,7 +111,17 @@ class Mixer : public EngineService
         AudioClipPtr clip;
         double position = 0.0;
         float gain = 0.0f;
+        float pitch = 1.0f;
         bool loop = false;
+        bool fading = false;  // left the sources; kept only so that it fades out
+    };
+    // A sound that left the snapshot (stopped, its source disabled): kept in the next snapshots at
+    // gain 0 for a short while so that the audio side fades it out with its clip still alive.
+    struct FadingVoice
+    {
+        SnapshotVoice voice;
+        double expires = 0.0;  // engine unscaled time
+        int publishesLeft = 0;
     };
     struct Snapshot
     {
@@ -97,6 +137,7 @@ class Mixer : public EngineService
         double position = 0.0;
         float gain = 0.0f;
         float targetGain = 0.0f;
+        float step = 1.0f;  // clip frames per output frame
         bool loop = false;
         bool done = false;
     };
@@ -104,6 +145,9 @@ class Mixer : public EngineService
     void Register(AudioSource& i_Source);
     void Unregister(AudioSource& i_Source);
     void Publish();
+    bool OpenDevice();
+    void CloseDevice();
+    static int EventWatch(void* i_User, ::SDL_Event* i_Event);
     // Audio side: runs on the device's thread, or on the main thread for RenderOffline.
     void Mix(float* o_Interleaved, std::size_t i_Frames);
     void TakeNewestSnapshot();
@@ -114,10 +158,24 @@ class Mixer : public EngineService
     uint32_t m_Device = 0;
     int m_SampleRate = AudioClip::k_DefaultSampleRate;
     float m_MasterVolume = 1.0f;
+    int m_DeviceBufferFrames = 1024;
+    bool m_WantDevice = false;
     bool m_SdlAudioStarted = false;
     bool m_WarnedOverflow = false;
+    bool m_SaidSilent = false;
+    uint8_t m_SuspendReasons = 0;
     std::vector<AudioSource*> m_Sources;
     std::size_t m_PublishedCount = 0;
+    std::array<SnapshotVoice, k_MaxVoices> m_LastPublished;
+    std::size_t m_LastPublishedCount = 0;
+    double m_LastPublishTime = 0.0;
+    std::array<FadingVoice, k_MaxVoices> m_Fading;
+    std::size_t m_FadingCount = 0;
+
+    // Set by the SDL event watch (any thread), taken by PollPlatform.
+    std::atomic<uint32_t> m_LostDevice{0};
+    std::atomic<bool> m_DeviceArrived{false};
+    std::atomic<bool> m_Suspended{false};
 
     // Triple buffer: the main thread writes m_Slots[m_Back], then swaps it with the middle slot
     // (m_Middle, with a fresh bit); the audio side swaps the middle with its front slot when fresh.
@@ -130,5 +188,8 @@ class Mixer : public EngineService
     std::array<PlayingVoice, k_MaxVoices> m_Playing;
     std::size_t m_PlayingCount = 0;
     float m_PlayingMaster = 1.0f;
+    float m_SuspendGain = 1.0f;
+    float m_LimiterGain = 1.0f;
+    float m_LimiterRelease = 0.0f;  // per-frame recovery coefficient
 };
 }  // namespace engine

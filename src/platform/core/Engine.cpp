@@ -1173,6 +1173,10 @@ void Engine::NotifyPause(bool i_Paused)
 void Engine::NotifyFocus(bool i_Focused)
 {
     DeliverApplicationHook([&](Component& c) { c.OnApplicationFocus(i_Focused); });
+    for (EngineService* service : m_Services)
+    {
+        service->OnApplicationFocus(i_Focused);
+    }
 }
 
 void Engine::NotifyQuit()

@@ -62,6 +62,7 @@ class EngineService
     virtual void EndOfFrame() {}
     virtual void Render() {}
     virtual void OnApplicationPause(bool /*i_Paused*/) {}
+    virtual void OnApplicationFocus(bool /*i_Focused*/) {}
     virtual void OnApplicationQuit() {}
 
   private:

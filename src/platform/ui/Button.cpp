@@ -20,6 +20,7 @@ void Button::Press()
 {
     if (IsLive() && IsInteractable())
     {
+        OnAnyClick.Raise(*this);
         m_OnClick.Raise();
     }
 }

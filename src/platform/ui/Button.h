@@ -11,6 +11,10 @@ namespace engine
 class Button : public Selectable, public IPointerClickHandler
 {
   public:
+    // Raised for every click of any button, before the button's own listeners: the one place for
+    // click feedback (the UI click sound).
+    static inline Event<Button&> OnAnyClick;
+
     Event<>& OnClick() { return m_OnClick; }
     EventToken AddClickListener(std::function<void()> i_Listener);
     void RemoveClickListener(EventToken i_Token);

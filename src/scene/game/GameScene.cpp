@@ -16,6 +16,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/SpriteAtlas.h"
+#include "scene/sound/SoundPart.h"
 #include "scene/ui/UiPart.h"
 
 namespace scene
@@ -86,6 +87,7 @@ Managers& BuildFrameworkObjects(engine::Engine& i_Engine, const GameSceneOptions
     registry.SplashScreen = &BuildSplash(i_Engine, root, i_Options.ShowSplash);
     Child(i_Engine, root, "MenuManager").AddComponent<MenuManager>();
     Child(i_Engine, root, "ShortcutsManager").AddComponent<ShortcutsManager>();
+    BuildSoundObjects(i_Engine);
 
     // A root object, so that it survives scene loads.
     i_Engine.CreateObject("MainThreadDispatcher").AddComponent<MainThreadDispatcher>();
