@@ -24,9 +24,16 @@ class AnalyticsManagerBase : public Singleton<AnalyticsManager>
     // Raised when the remote-configuration service reports that it is ready.
     static inline engine::Event<> OnFirebaseInitializedEvent;
 
-    virtual void LevelLoaded() {}
+    // The stored level counts from 0 for reporting unless this is false: 1 is added.
+    bool IsCurrentLevelZeroBased = true;
+    // The level number as reported.
+    int CurrentLevel() const;
+
+    // Loading asks the rate-us popup to try showing itself for CurrentLevel on level load; a
+    // completed level ends with the same request on completion.
+    virtual void LevelLoaded();
     virtual void LevelStarted() {}
-    virtual void LevelCompleted() {}
+    virtual void LevelCompleted();
     virtual void LevelFailed() {}
     virtual void LevelContinued() {}
     // A named event with a label and a value (category, action, label, value).
@@ -34,6 +41,12 @@ class AnalyticsManagerBase : public Singleton<AnalyticsManager>
                           std::string_view /*i_EventLabel*/, long /*i_Value*/)
     {
     }
+    // The rate-us popup's answers: "Yes" with the number of stars, "Later" and "No" without.
+    virtual void LogRateUsEvent(std::string_view /*i_RateUsResult*/, int /*i_NumberOfStars*/) {}
+    virtual void LogRateUsEvent(std::string_view /*i_RateUsResult*/) {}
+
+  protected:
+    void RequestRateUs(int i_Mode) const;
 };
 
 class AnalyticsManager : public AnalyticsManagerBase

@@ -11,11 +11,40 @@
 #include <vector>
 
 #include "framework/AdsMediation.h"
+#include "framework/ConfigRange.h"
 #include "framework/ShortcutsSettings.h"
 #include "framework/SingletonConfigAsset.h"
 
 namespace TorvinSDKSlim
 {
+// Which moment may show the rate-us popup.
+enum class ePopupMode : int
+{
+    LevelLoad = 1,
+    LevelComplete = 2,
+};
+
+// The RateUs group: the level numbers (as analytics reports them) at which the popup may appear,
+// and on which moment. IsRateUsEnabled is the remote value "IsRateUsEnabled".
+struct RateUsEditor
+{
+    std::vector<int> RateUsLevels{6, 15, 25};
+    ePopupMode RateUsPopupMode = ePopupMode::LevelComplete;
+
+    bool IsRateUsEnabled() const;
+    // Writes the remote value's default.
+    void SetIsRateUsEnabled(bool i_Value) const;
+
+    template <class V>
+    void Reflect(V& i_Visitor)
+    {
+        i_Visitor("RateUsLevels", RateUsLevels);
+        int mode = static_cast<int>(RateUsPopupMode);
+        i_Visitor("RateUsPopupMode", mode, ConfigRange{1.0, 2.0});
+        RateUsPopupMode = static_cast<ePopupMode>(mode);
+    }
+};
+
 struct GeneralSettings
 {
     std::string GooglePlayId;
@@ -23,6 +52,9 @@ struct GeneralSettings
     std::string AppsFlyerId;
     std::string AdjustId;
     std::string AppMetricaId;
+
+    // Opens the game's store page (GooglePlayId) and reports "OpenStoreURL".
+    void OpenAppStoreURL() const;
 
     template <class V>
     void Reflect(V& i_Visitor)
@@ -73,7 +105,7 @@ class GameSettings : public SingletonConfigAsset<GameSettings>
     AdsMediationEditor AdsMediation;
     EmptySettingsGroup RemoteSettings;
     AnalyticsEditor Analytics;
-    EmptySettingsGroup RateUs;
+    RateUsEditor RateUs;
     std::vector<ShortcutsGroup> Shortcuts;  // debug-action key bindings (desktop builds)
     EmptySettingsGroup Sync;
     EmptySettingsGroup VersionsDiff;

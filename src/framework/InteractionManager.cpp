@@ -1,0 +1,31 @@
+#include "framework/InteractionManager.h"
+
+namespace TorvinSDKSlim
+{
+IRateUsPopup* InteractionManager::Popup() const
+{
+    return dynamic_cast<IRateUsPopup*>(RateUsPopup.Get());
+}
+
+void InteractionManager::ShowRateUsPopup() const
+{
+    if (IRateUsPopup* popup = Popup())
+    {
+        popup->ShowRateUs();
+    }
+}
+
+void InteractionManager::CloseRateUsPopup() const
+{
+    if (IRateUsPopup* popup = Popup())
+    {
+        popup->CloseRateUs();
+    }
+}
+
+bool InteractionManager::TryShowRateUsOnSpecificLevel(int i_LevelId, ePopupMode i_PopupMode) const
+{
+    IRateUsPopup* popup = Popup();
+    return popup != nullptr && popup->TryShowRateUsOnSpecificLevel(i_LevelId, i_PopupMode);
+}
+}  // namespace TorvinSDKSlim
