@@ -25,6 +25,12 @@ void Screen_LevelCompleted::SetRefs()
     MenuScreenBase::SetRefs();
     const engine::Transform& root = GetTransform();
     m_CoinGroup = ExtensionMethods::FindDeepChild<CoinGroup>(root, ScreenChildren::CoinGroup);
+    // The screen's enable hook runs before the group's own creation: it needs the group's
+    // references already.
+    if (CoinGroup* coins = m_CoinGroup.Get())
+    {
+        coins->SetRefs();
+    }
     m_ClaimRV = ExtensionMethods::FindDeepChild<ExtendedButton_RV>(root, ScreenChildren::ClaimRV);
     m_NoThanks = ExtensionMethods::FindDeepChild<ExtendedButton_FadeAnim>(root, ScreenChildren::NoThanks);
 }
