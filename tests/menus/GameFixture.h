@@ -41,7 +41,7 @@ class Game
         options.headless = true;
         options.skipLoader = true;
         options.seed = 7;
-        options.addAdsManager = [](engine::SceneObject& i_Object) -> TorvinSDKSlim::AdsManager&
+        options.addAdsManager = [](engine::SceneObject& i_Object) -> TorvinSDKSlim::AdsManagerBase&
         { return i_Object.AddComponent<TestAds>(); };
         std::string error;
         session = scene::GameSession::Start(engine, options, error);

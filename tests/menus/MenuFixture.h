@@ -30,19 +30,21 @@ namespace menutest
 {
 // The ads manager as the screens see it: availability reports, show requests and the close of a
 // video are the test's to drive.
-class TestAds : public TorvinSDKSlim::AdsManager
+class TestAds : public TorvinSDKSlim::AdsManagerBase
 {
   public:
     bool loaded = false;
     int shows = 0;
     std::string lastPlacement;
-    std::function<void()> pendingSuccess;
-    std::function<void()> pendingFail;
+    TorvinSDKSlim::RewardVideoClose pendingClose;
 
     bool IsRewardVideoLoaded() const override { return loaded; }
-    TorvinSDKSlim::eRewardVideoCallResult ShowRewardVideo(std::function<void()> i_Success,
-                                                          std::function<void()> i_Fail,
-                                                          std::string_view i_Placement) override
+    using AdsManagerBase::ShowRewardVideo;
+    TorvinSDKSlim::eRewardVideoCallResult ShowRewardVideo(TorvinSDKSlim::RewardVideoSuccess /*i_Success*/,
+                                                          std::string_view i_Placement,
+                                                          TorvinSDKSlim::RewardVideoOpen /*i_Open*/,
+                                                          TorvinSDKSlim::RewardVideoClose i_Close,
+                                                          TorvinSDKSlim::RewardVideoFail /*i_Fail*/) override
     {
         ++shows;
         lastPlacement = std::string(i_Placement);
@@ -50,8 +52,7 @@ class TestAds : public TorvinSDKSlim::AdsManager
         {
             return TorvinSDKSlim::eRewardVideoCallResult::RewardVideoIsNotAvailable;
         }
-        pendingSuccess = std::move(i_Success);
-        pendingFail = std::move(i_Fail);
+        pendingClose = std::move(i_Close);
         return TorvinSDKSlim::eRewardVideoCallResult::Success;
     }
     void SetLoaded(bool i_Loaded)
@@ -59,20 +60,15 @@ class TestAds : public TorvinSDKSlim::AdsManager
         loaded = i_Loaded;
         OnRewardVideoAvailabilityChange.Raise(i_Loaded);
     }
-    bool IsShowing() const { return static_cast<bool>(pendingSuccess); }
+    bool IsShowing() const { return static_cast<bool>(pendingClose); }
+    // The video closes, with its reward or without.
     void Close(bool i_Rewarded)
     {
-        std::function<void()> success = std::move(pendingSuccess);
-        std::function<void()> fail = std::move(pendingFail);
-        pendingSuccess = {};
-        pendingFail = {};
-        if (i_Rewarded && success)
+        TorvinSDKSlim::RewardVideoClose close = std::move(pendingClose);
+        pendingClose = {};
+        if (close)
         {
-            success();
-        }
-        else if (!i_Rewarded && fail)
-        {
-            fail();
+            close(lastPlacement, i_Rewarded);
         }
     }
 };

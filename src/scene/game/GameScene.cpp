@@ -1,7 +1,9 @@
 #include "scene/game/GameScene.h"
 
 #include "framework/AdsManager.h"
+#include "scene/game/AdsObjects.h"
 #include "framework/AnalyticsManager.h"
+#include "framework/BackgroundPause.h"
 #include "framework/GameManager.h"
 #include "framework/HapticManager.h"
 #include "framework/InteractionManager.h"
@@ -77,7 +79,7 @@ Managers& BuildFrameworkObjects(engine::Engine& i_Engine, const GameSceneOptions
     registry.Storage = &Child(i_Engine, root, "StorageManager").AddComponent<StorageManager>();
     registry.Analytics = &Child(i_Engine, root, "AnalyticsManager").AddComponent<AnalyticsManager>();
     engine::SceneObject& ads = Child(i_Engine, root, "AdsManager");
-    registry.Ads = i_Options.AddAdsManager ? &i_Options.AddAdsManager(ads) : &ads.AddComponent<AdsManager>();
+    registry.Ads = i_Options.AddAdsManager ? &i_Options.AddAdsManager(ads) : &BuildAdsObjects(i_Engine, ads);
     registry.GameManager = &Child(i_Engine, root, "GameManager").AddComponent<GameManager>();
     registry.RemoteSettings =
         &Child(i_Engine, root, "RemoteSettingsManager").AddComponent<RemoteSettingsManager>();
@@ -87,6 +89,7 @@ Managers& BuildFrameworkObjects(engine::Engine& i_Engine, const GameSceneOptions
     registry.SplashScreen = &BuildSplash(i_Engine, root, i_Options.ShowSplash);
     Child(i_Engine, root, "MenuManager").AddComponent<MenuManager>();
     Child(i_Engine, root, "ShortcutsManager").AddComponent<ShortcutsManager>();
+    Child(i_Engine, root, "BackgroundPause").AddComponent<BackgroundPause>();
     BuildSoundObjects(i_Engine);
 
     // A root object, so that it survives scene loads.

@@ -10,7 +10,7 @@
 
 namespace TorvinSDKSlim
 {
-class AdsManager;
+class AdsManagerBase;
 class Managers;
 }
 
@@ -22,13 +22,13 @@ inline constexpr const char* k_GameSceneName = "Game";
 using GameLevelBuilder = std::function<void(engine::Engine& i_Engine, engine::Scene& i_Scene)>;
 
 // Adds the ads manager component to its object; tests put a stand-in ads manager there.
-using AdsManagerFactory = std::function<TorvinSDKSlim::AdsManager&(engine::SceneObject& i_Object)>;
+using AdsManagerFactory = std::function<TorvinSDKSlim::AdsManagerBase&(engine::SceneObject& i_Object)>;
 
 struct GameSceneOptions
 {
     bool ShowSplash = true;
     GameLevelBuilder BuildLevel;
-    // Empty: the game's own AdsManager.
+    // Empty: the ads layer's manager with its mediation network.
     AdsManagerFactory AddAdsManager;
 };
 

@@ -2,8 +2,10 @@
 
 #include "framework/ConfigLoader.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/device/Application.h"
 #include "platform/device/PreferenceStore.h"
+#include "platform/sdk/SdkServices.h"
 #include "platform/tween/TweenEngine.h"
 #include "scene/loader/LoaderScene.h"
 
@@ -14,10 +16,12 @@ GameServices::GameServices(engine::Engine& i_Engine, std::unique_ptr<engine::Pre
 {
     m_Engine.AddService(*m_Store);
     m_Tweens = std::make_unique<engine::TweenEngine>(m_Engine);
+    m_Sdk = std::make_unique<engine::sdk::SdkServices>(m_Engine, engine::Application::DataDir());
 }
 
 GameServices::~GameServices()
 {
+    m_Sdk.reset();
     m_Tweens.reset();
     m_Engine.RemoveService(*m_Store);
     m_Store->SaveNow();
@@ -37,6 +41,9 @@ std::optional<std::string> StartGame(engine::Engine& i_Engine, const StartOption
     {
         return "the data folder " + i_Options.DataDir.string() + " cannot be created";
     }
+    // One line that says what runs on what, before the framework quietens the log.
+    LOG_INFO("Game", "Start", engine::Application::ProductName(), " ", engine::Application::Version(),
+             "; data folder ", engine::Application::DataDir().string(), "; configuration ", assets->Origin);
     TorvinSDKSlim::GameConfig::SetInstance(std::move(assets->Config));
     TorvinSDKSlim::GameSettings::SetInstance(std::move(assets->Settings));
 

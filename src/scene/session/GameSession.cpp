@@ -1,9 +1,12 @@
 #include "scene/session/GameSession.h"
 
+#include "scene/promo/PromoWindow.h"
+
 #include "platform/audio/Mixer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/sdk/SimulatedMediationNetwork.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UiSystem.h"
 #include "scene/game/StartGame.h"
@@ -15,6 +18,7 @@ GameSession::GameSession(engine::Engine& i_Engine) : m_Engine(i_Engine) {}
 GameSession::~GameSession()
 {
     // The store saves last, after every other service has left the engine.
+    m_AdNetwork.reset();
     m_Mixer.reset();
     m_Physics.reset();
     m_Events.reset();
@@ -30,6 +34,18 @@ std::unique_ptr<GameSession> GameSession::Start(engine::Engine& i_Engine, const 
     {
         engine::Random::InitState(*i_Options.seed);
     }
+    std::optional<engine::sdk::AdScenario> scenario =
+        i_Options.adScenarioPath.empty()
+            ? engine::sdk::ParseAdScenario(engine::sdk::DefaultAdScenarioText(), "built-in ad scenario", o_Error)
+            : engine::sdk::LoadAdScenarioFile(i_Options.adScenarioPath.string(), o_Error);
+    if (!scenario)
+    {
+        return nullptr;
+    }
+    if (i_Options.headless && scenario->viewer == engine::sdk::eAdViewer::Person)
+    {
+        scenario->viewer = engine::sdk::eAdViewer::Watch;
+    }
     session->m_Ui = std::make_unique<engine::UiSystem>();
     session->m_Events = std::make_unique<engine::EventSystem>();
     i_Engine.AddService(*session->m_Ui);
@@ -39,6 +55,9 @@ std::unique_ptr<GameSession> GameSession::Start(engine::Engine& i_Engine, const 
     audio.openDevice = i_Options.openAudioDevice && !i_Options.headless;
     session->m_Mixer = std::make_unique<engine::Mixer>(i_Engine, audio);
 
+    session->m_AdNetwork = std::make_unique<engine::sdk::SimulatedMediationNetwork>(i_Engine, std::move(*scenario));
+    engine::sdk::SetMediationSdk(session->m_AdNetwork.get());
+
     StartOptions start;
     start.DataDir = i_Options.dataDir;
     start.ConfigDir = i_Options.configDir;
@@ -47,12 +66,19 @@ std::unique_ptr<GameSession> GameSession::Start(engine::Engine& i_Engine, const 
     start.AddAdsManager = i_Options.addAdsManager;
     GameSession* self = session.get();
     start.BuildLevel = [self](engine::Engine&, engine::Scene&)
-    { self->m_Level = TorvinSDKSlim::level::BuildLevelPart(self->m_Physics.get()); };
+    {
+        self->m_Level = TorvinSDKSlim::level::BuildLevelPart(self->m_Physics.get());
+        scene::promo::BuildPromoWindow();
+    };
     if (std::optional<std::string> error = StartGame(i_Engine, start, session->m_Services))
     {
         o_Error = *error;
         return nullptr;
     }
     return session;
+}
+engine::sdk::SimulatedMediationNetwork& GameSession::AdNetwork()
+{
+    return *m_AdNetwork;
 }
 }  // namespace scene

@@ -16,6 +16,11 @@
 #include "scene/game/GameScene.h"
 #include "scene/level/LevelPart.h"
 
+namespace engine::sdk
+{
+class SimulatedMediationNetwork;
+}
+
 namespace engine
 {
 class Engine;
@@ -39,6 +44,9 @@ struct GameSessionOptions
     std::optional<uint64_t> seed;
     // Empty: the game's own ads manager.
     AdsManagerFactory addAdsManager;
+    // The simulated ad network's scenario file; empty: the built-in scenario. Headless runs have
+    // nobody in front of the ads, so a scenario waiting for a person watches them to the end.
+    std::filesystem::path adScenarioPath;
 };
 
 class GameSession
@@ -55,6 +63,8 @@ public:
     engine::PhysicsWorld& Physics() { return *m_Physics; }
     engine::UiSystem& Ui() { return *m_Ui; }
     GameServices& Services() { return *m_Services; }
+    // The simulated ad network the session installed as the mediation SDK.
+    engine::sdk::SimulatedMediationNetwork& AdNetwork();
     // The level part of the latest build of the game scene; empty before it is built.
     const TorvinSDKSlim::level::LevelObjects& Level() const { return m_Level; }
     bool IsLevelBuilt() const { return m_Level.character != nullptr; }
@@ -68,6 +78,7 @@ private:
     std::unique_ptr<engine::PhysicsWorld> m_Physics;
     std::unique_ptr<engine::Mixer> m_Mixer;
     std::unique_ptr<GameServices> m_Services;
+    std::unique_ptr<engine::sdk::SimulatedMediationNetwork> m_AdNetwork;
     TorvinSDKSlim::level::LevelObjects m_Level;
 };
 }  // namespace scene
