@@ -216,9 +216,10 @@ void AutoplayBot::ActRandom(GameManager& i_Manager)
         case eGameState::GameOver:
         case eGameState::Finished:
         {
-            // Any button of the result screen that can be tapped now.
+            // Any button of the result screen that can be tapped now, but for the video buttons:
+            // what a video does is the ads layer's, and the policy answers play it.
             ScreenAnswer answer;
-            if (AnyButtonOfShownScreen(Uniform(), answer))
+            if (AnyButtonOfShownScreen(Uniform(), false, answer))
             {
                 TapAt(answer.point);
                 NoteAnswer(answer);

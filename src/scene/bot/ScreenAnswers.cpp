@@ -102,7 +102,7 @@ bool AnswerShownScreen(const ScreenPolicy& i_Policy, ScreenAnswer& o_Answer)
     return false;
 }
 
-bool AnyButtonOfShownScreen(float i_Pick, ScreenAnswer& o_Answer)
+bool AnyButtonOfShownScreen(float i_Pick, bool i_IncludeVideos, ScreenAnswer& o_Answer)
 {
     struct Choice
     {
@@ -114,12 +114,18 @@ bool AnyButtonOfShownScreen(float i_Pick, ScreenAnswer& o_Answer)
     int count = 0;
     if (Screen_LevelFailedwithRevive* revive = Shown<Screen_LevelFailedwithRevive>())
     {
-        choices[count++] = {revive->m_ReviveButton.Get(), "Screen_LevelFailedwithRevive", "revive"};
+        if (i_IncludeVideos)
+        {
+            choices[count++] = {revive->m_ReviveButton.Get(), "Screen_LevelFailedwithRevive", "revive"};
+        }
         choices[count++] = {revive->m_NoThanks.Get(), "Screen_LevelFailedwithRevive", "declined"};
     }
     else if (Screen_LevelCompleted* completed = Shown<Screen_LevelCompleted>())
     {
-        choices[count++] = {completed->m_ClaimRV.Get(), "Screen_LevelCompleted", "triple"};
+        if (i_IncludeVideos)
+        {
+            choices[count++] = {completed->m_ClaimRV.Get(), "Screen_LevelCompleted", "triple"};
+        }
         choices[count++] = {completed->m_NoThanks.Get(), "Screen_LevelCompleted", "collect"};
     }
     else if (Screen_LevelFailed* failed = Shown<Screen_LevelFailed>())

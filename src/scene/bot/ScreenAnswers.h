@@ -36,8 +36,9 @@ struct ScreenAnswer
 bool AnswerShownScreen(const ScreenPolicy& i_Policy, ScreenAnswer& o_Answer);
 
 // Any one button of the shown screen that a tap would reach now (the random player's answer);
-// i_Pick chooses among them (0..1).
-bool AnyButtonOfShownScreen(float i_Pick, ScreenAnswer& o_Answer);
+// i_Pick chooses among them (0..1). Without i_IncludeVideos the rewarded-video buttons are left
+// out.
+bool AnyButtonOfShownScreen(float i_Pick, bool i_IncludeVideos, ScreenAnswer& o_Answer);
 
 // Whether a tap at the screen point would reach this component's object (or a child of it).
 bool TapReaches(const engine::Component& i_Button, engine::Vector2 i_Point);
