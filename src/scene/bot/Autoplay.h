@@ -30,6 +30,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "scene/bot/ScreenAnswers.h"
+#include "scene/bot/AdsSeen.h"
 
 namespace engine
 {
@@ -99,10 +100,12 @@ struct LevelResult
     bool settled = false;
     int coins = 0;
     std::string screens;
+    std::string ads = "none";  // ads shown since the previous level ended (AdsSeen)
 };
 
 // "level <n> <won|lost> objects=<k> smashed=<s> missed=<m> unbreakable_hits=<u> multiplier=<x>
-// time=<game seconds> coins=<stored total after the level> screen=<screen:answer,...|none>".
+// time=<game seconds> ads=<none|banner+interstitial+rewarded...> coins=<stored total after the
+// level> screen=<screen:answer,...|none>".
 std::string FormatLevel(const LevelResult& i_Result);
 
 class AutoplayBot
@@ -171,6 +174,7 @@ class AutoplayBot
     AutoplayOptions m_Options;
 
     std::vector<LevelResult> m_Results;
+    AdsSeen m_AdsSeen;
     std::vector<Seen> m_Seen;
     LevelResult m_Current;
     bool m_LevelOpen = false;
@@ -180,6 +184,7 @@ class AutoplayBot
 
     bool m_FingerDown = false;
     bool m_Tapped = false;
+    float m_RetapAt = 0.0f;
     int m_LastState = -1;
     float m_StateTime = 0.0f;
     int m_StateFrames = 0;

@@ -2,6 +2,7 @@
 
 #include "framework/AdsManager.h"
 #include "scene/game/AdsObjects.h"
+#include "analytics/AnalyticsServicesManager.h"
 #include "framework/AnalyticsManager.h"
 #include "framework/BackgroundPause.h"
 #include "framework/GameManager.h"
@@ -77,7 +78,9 @@ Managers& BuildFrameworkObjects(engine::Engine& i_Engine, const GameSceneOptions
     registry.IsHapticEnabled = true;
     registry.DummyReferences = {"GameConfig", "GameSettings"};
     registry.Storage = &Child(i_Engine, root, "StorageManager").AddComponent<StorageManager>();
-    registry.Analytics = &Child(i_Engine, root, "AnalyticsManager").AddComponent<AnalyticsManager>();
+    AnalyticsServicesManager& analytics = Child(i_Engine, root, "AnalyticsManager").AddComponent<AnalyticsServicesManager>();
+    analytics.IsCurrentLevelZeroBased = false;  // this game stores levels from 1
+    registry.Analytics = &analytics;
     engine::SceneObject& ads = Child(i_Engine, root, "AdsManager");
     registry.Ads = i_Options.AddAdsManager ? &i_Options.AddAdsManager(ads) : &BuildAdsObjects(i_Engine, ads);
     registry.GameManager = &Child(i_Engine, root, "GameManager").AddComponent<GameManager>();
