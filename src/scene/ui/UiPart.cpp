@@ -123,7 +123,8 @@ engine::SceneObject& Screen(engine::SceneObject& i_Root, const char* i_Name, boo
     Stretch(screen);
     if (i_Dim)
     {
-        // Covers the play below so that no tap on the screen reaches the game.
+        // Covers the play below so that no tap on the screen reaches the game. The titles sit below the
+    // multiplier's band even on a 3:4 tablet, where the canvas is only 1663 units tall.
         engine::SceneObject& background = Node("Background", &screen);
         Stretch(background);
         Picture(background, "White", k_Dim, true);
@@ -186,10 +187,10 @@ void BuildCompleted(engine::SceneObject& i_Root)
 {
     engine::SceneObject& screen = Screen(i_Root, "Screen_LevelCompleted", true);
     screen.AddComponent<Screen_LevelCompleted>();
-    TextBlock(screen, "Title", "LEVEL COMPLETE!", 104.0f, {960.0f, 150.0f}, {0.0f, 480.0f}, k_Gold);
+    TextBlock(screen, "Title", "LEVEL COMPLETE!", 104.0f, {960.0f, 150.0f}, {0.0f, 310.0f}, k_Gold);
 
     engine::SceneObject& group = Node(ScreenChildren::CoinGroup, &screen);
-    Rect(group, {0.5f, 0.5f}, {0.5f, 0.5f}, {520.0f, 180.0f}, {0.0f, 200.0f});
+    Rect(group, {0.5f, 0.5f}, {0.5f, 0.5f}, {520.0f, 180.0f}, {0.0f, 110.0f});
     Picture(group, "RoundedRect", k_Panel);
     engine::SceneObject& icon = Node(CoinGroup::k_CoinChild, &group);
     Rect(icon, {0.0f, 0.5f}, {0.0f, 0.5f}, {130.0f, 130.0f}, {100.0f, 0.0f});
@@ -201,7 +202,7 @@ void BuildCompleted(engine::SceneObject& i_Root)
     group.AddComponent<CoinGroup>();
 
     auto& claim = Button<ExtendedButton_RV>(screen, ScreenChildren::ClaimRV, {0.5f, 0.5f}, {680.0f, 180.0f},
-                                            {0.0f, -120.0f}, k_Green);
+                                            {0.0f, -140.0f}, k_Green);
     engine::SceneObject& video = Node("PlayVideo", &claim.Object());
     Rect(video, {0.0f, 0.5f}, {0.0f, 0.5f}, {110.0f, 110.0f}, {95.0f, 0.0f});
     Picture(video, "PlayVideo", engine::Colors::White);
@@ -211,7 +212,7 @@ void BuildCompleted(engine::SceneObject& i_Root)
     claim.CollectGraphics();
 
     auto& noThanks = Button<ExtendedButton_FadeAnim>(screen, ScreenChildren::NoThanks, {0.5f, 0.5f},
-                                                     {460.0f, 140.0f}, {0.0f, -380.0f}, {1.0f, 1.0f, 1.0f, 0.12f});
+                                                     {460.0f, 140.0f}, {0.0f, -370.0f}, {1.0f, 1.0f, 1.0f, 0.12f});
     TextChild(noThanks.Object(), "Text", "No, thanks", 56.0f, 4.0f);
     noThanks.CollectGraphics();
 }
@@ -220,10 +221,10 @@ void BuildRevive(engine::SceneObject& i_Root)
 {
     engine::SceneObject& screen = Screen(i_Root, "Screen_LevelFailedwithRevive", true);
     screen.AddComponent<Screen_LevelFailedwithRevive>();
-    TextBlock(screen, "Title", "CONTINUE?", 110.0f, {900.0f, 150.0f}, {0.0f, 500.0f}, k_Gold);
+    TextBlock(screen, "Title", "CONTINUE?", 110.0f, {900.0f, 150.0f}, {0.0f, 310.0f}, k_Gold);
 
     engine::SceneObject& back = Node("RV Circle Back", &screen);
-    Rect(back, {0.5f, 0.5f}, {0.5f, 0.5f}, {320.0f, 320.0f}, {0.0f, 190.0f});
+    Rect(back, {0.5f, 0.5f}, {0.5f, 0.5f}, {280.0f, 280.0f}, {0.0f, 85.0f});
     Picture(back, "Circle", k_Panel);
     engine::SceneObject& circle = Node(ScreenChildren::RVCircle, &back);
     Rect(circle, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f});
@@ -235,7 +236,7 @@ void BuildRevive(engine::SceneObject& i_Root)
     Picture(heart, "PlayVideo", engine::Colors::White);
 
     auto& revive = Button<ExtendedButton_RV>(screen, ScreenChildren::ReviveButton, {0.5f, 0.5f}, {680.0f, 180.0f},
-                                             {0.0f, -130.0f}, k_Green);
+                                             {0.0f, -170.0f}, k_Green);
     engine::SceneObject& video = Node("PlayVideo", &revive.Object());
     Rect(video, {0.0f, 0.5f}, {0.0f, 0.5f}, {110.0f, 110.0f}, {95.0f, 0.0f});
     Picture(video, "PlayVideo", engine::Colors::White);
@@ -245,7 +246,7 @@ void BuildRevive(engine::SceneObject& i_Root)
     revive.CollectGraphics();
 
     auto& noThanks = Button<ExtendedButton_FadeAnim>(screen, ScreenChildren::NoThanks, {0.5f, 0.5f},
-                                                     {460.0f, 140.0f}, {0.0f, -390.0f}, {1.0f, 1.0f, 1.0f, 0.12f});
+                                                     {460.0f, 140.0f}, {0.0f, -400.0f}, {1.0f, 1.0f, 1.0f, 0.12f});
     TextChild(noThanks.Object(), "Text", "No, thanks", 56.0f, 4.0f);
     noThanks.CollectGraphics();
 }
