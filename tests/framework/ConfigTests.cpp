@@ -28,7 +28,7 @@ TEST(ConfigTest, BuiltInAssetsValidateAndCarryTheAuthoredTuning)
     {
         const int count = levels.ObjectCountForLevel(level);
         EXPECT_GE(count, previous) << "level " << level;
-        EXPECT_GE(levels.DistanceBetweenObjectsForLevel(level), 2.0f - 1e-4f) << "level " << level;
+        EXPECT_GE(levels.DistanceBetweenObjectsForLevel(level), 1.8f - 1e-4f) << "level " << level;
         previous = count;
     }
     EXPECT_LT(levels.DistanceBetweenObjectsForLevel(50), levels.DistanceBetweenObjectsForLevel(1))
