@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 #include <cstdio>
 #include <ctime>
 #include <ostream>
+#include <utility>
 
 #include "framework/GameManager.h"
 #include "framework/StorageManager.h"
@@ -74,8 +74,8 @@ std::string FormatLevel(const LevelResult& i_Result)
 bool ParsePlayerKind(std::string_view i_Name, ePlayerKind& o_Kind)
 {
     static constexpr std::pair<std::string_view, ePlayerKind> k_Names[] = {
-        {"perfect", ePlayerKind::Good}, {"human", ePlayerKind::Human},
-        {"random", ePlayerKind::Random}, {"never", ePlayerKind::NeverPress},
+        {"perfect", ePlayerKind::Good},    {"human", ePlayerKind::Human},
+        {"random", ePlayerKind::Random},   {"never", ePlayerKind::NeverPress},
         {"hold", ePlayerKind::AlwaysHold},
     };
     for (const auto& [name, kind] : k_Names)
@@ -565,7 +565,8 @@ bool AutoplayBot::WantsFingerDown(float i_Lead)
     const float windUp =
         motor->IsFever() ? TorvinSDKSlim::art::k_StrikeImpact / motor->DamageSpeed : normalWindUp;
     const float impact = windUp + frame + i_Lead;
-    const float clearUntil = normalWindUp + 2.0f * frame + k_SafetySeconds + std::max(0.0f, i_Lead);
+    // A human's lead is a guess: a late one looks too little ahead for unbreakable objects too.
+    const float clearUntil = normalWindUp + 2.0f * frame + k_SafetySeconds + i_Lead;
 
     bool target = false;
     for (const Seen& seen : m_Seen)
@@ -647,8 +648,9 @@ int RunAutoplay(engine::Engine& i_Engine, GameSession& i_Session, const Autoplay
     std::snprintf(summary, sizeof(summary),
                   "summary levels=%d won=%d lost=%d frames=%lld game_seconds=%.2f cpu_seconds=%.3f "
                   "pointer_events=%lld resets=%d stuck=%d",
-                  played, won, played - won, static_cast<long long>(bot.Frames()), bot.GameSeconds(), cpuSeconds,
-                  static_cast<long long>(bot.PointerEvents()), bot.Resets(), bot.IsStuck() ? 1 : 0);
+                  played, won, played - won, static_cast<long long>(bot.Frames()), bot.GameSeconds(),
+                  cpuSeconds, static_cast<long long>(bot.PointerEvents()), bot.Resets(),
+                  bot.IsStuck() ? 1 : 0);
     o_Out << summary << std::endl;
     return bot.IsStuck() ? 1 : 0;
 }

@@ -42,7 +42,7 @@ namespace TorvinSDKSlim
 {
 class GameManager;
 class ObjectHandler;
-}
+}  // namespace TorvinSDKSlim
 
 namespace scene
 {
@@ -78,9 +78,9 @@ struct AutoplayOptions
     // Human player: the time from seeing to pressing, the spread of a press's timing, and how
     // often a press slips by slipSeconds, early or late.
     float reactionSeconds = 0.2f;
-    float timingSpreadSeconds = 0.035f;
-    float slipChance = 0.08f;
-    float slipSeconds = 0.16f;
+    float timingSpreadSeconds = 0.05f;
+    float slipChance = 0.12f;
+    float slipSeconds = 0.2f;
     // Which buttons the bot taps on the result screens.
     ScreenPolicy screens;
 };
