@@ -75,7 +75,7 @@ bool MenuManagerBase::HandleBackKey()
     // The latest screen opened is the one on top.
     for (auto it = OpenedScreens.rbegin(); it != OpenedScreens.rend(); ++it)
     {
-        if (IMenuScreen* screen = Find(*it))
+        if (IMenuScreen* screen = FindEntry(*it))
         {
             return screen->OnBackKey();
         }
