@@ -16,6 +16,7 @@
 #include <SDL.h>
 
 #include "QuitSignals.h"
+#include "RemoteReport.h"
 #include "framework/ConfigLoader.h"
 #include "platform/audio/Mixer.h"
 #include "platform/core/Engine.h"
@@ -296,6 +297,10 @@ int Program::RunGame()
     if (!StartGame())
     {
         return 1;
+    }
+    if (m_Options.printRemote)
+    {
+        return app::PrintRemoteValues(*m_Engine, stdout);
     }
     if (m_Options.autoplay)
     {
