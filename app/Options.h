@@ -41,6 +41,7 @@ struct Options
     bool reportStartup = false;     // print the time from process start to the first rendered frame
     bool help = false;
     bool version = false;
+    bool licences = false;  // print the licences of what the binary embeds and exit
     std::string writeIcon;  // write the game's icon as PNG to this file and exit
 };
 
