@@ -70,6 +70,53 @@ std::vector<char32_t> Repertoire()
 }
 }  // namespace
 
+struct Font::Raster
+{
+    struct Placement
+    {
+        char32_t c;
+        int x, y, width, height;
+    };
+    std::vector<unsigned char> data;
+    stbtt_fontinfo info{};
+    float scale = 0.0f;
+    std::vector<Placement> glyphs;
+};
+
+Font::Font() = default;
+Font::~Font() = default;
+
+void Font::MakePixels() const
+{
+    std::call_once(m_Rasterised,
+                   [this]
+                   {
+                       CpuImage& atlas = m_Atlas;
+                       atlas.rgba.assign(static_cast<std::size_t>(atlas.width) * atlas.height * 4, 0);
+                       if (m_Raster == nullptr)
+                       {
+                           return;
+                       }
+                       std::vector<unsigned char> coverage(static_cast<std::size_t>(atlas.width) * atlas.height, 0);
+                       for (const Raster::Placement& g : m_Raster->glyphs)
+                       {
+                           stbtt_MakeCodepointBitmap(&m_Raster->info,
+                                                     &coverage[static_cast<std::size_t>(g.y) * atlas.width + g.x],
+                                                     g.width, g.height, atlas.width, m_Raster->scale,
+                                                     m_Raster->scale, static_cast<int>(g.c));
+                       }
+                       // White glyphs whose alpha is the coverage, so the quad colour tints them.
+                       for (std::size_t i = 0; i < coverage.size(); ++i)
+                       {
+                           atlas.rgba[i * 4 + 0] = 255;
+                           atlas.rgba[i * 4 + 1] = 255;
+                           atlas.rgba[i * 4 + 2] = 255;
+                           atlas.rgba[i * 4 + 3] = coverage[i];
+                       }
+                       m_Raster.reset();
+                   });
+}
+
 char32_t NextCodepoint(std::string_view i_Text, std::size_t& io_Pos)
 {
     constexpr char32_t k_Replacement = 0xFFFD;
@@ -151,22 +198,23 @@ std::unique_ptr<Font> Font::Load(const std::string& i_Path, float i_PixelHeight)
 std::unique_ptr<Font> Font::LoadFromMemory(std::span<const unsigned char> i_Data, float i_PixelHeight,
                                            std::string_view i_Name)
 {
-    stbtt_fontinfo probe;
-    if (i_Data.empty() || stbtt_InitFont(&probe, i_Data.data(), stbtt_GetFontOffsetForIndex(i_Data.data(), 0)) == 0)
+    std::unique_ptr<Font> font(new Font());
+    auto raster = std::make_unique<Raster>();
+    raster->data.assign(i_Data.begin(), i_Data.end());
+    const std::vector<unsigned char>& data = raster->data;
+    stbtt_fontinfo& info = raster->info;
+    if (data.empty() || stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0)) == 0)
     {
         LOG_FAULT("Font", "Load", "cannot read the font ", i_Name, "; text will not be drawn");
-        return std::unique_ptr<Font>(new Font());
+        return font;
     }
-    return Rasterise(i_Data.data(), i_PixelHeight, i_Name);
-}
 
-std::unique_ptr<Font> Font::Rasterise(const unsigned char* i_Data, float i_PixelHeight, std::string_view i_Name)
-{
-    std::unique_ptr<Font> font(new Font());
-    stbtt_fontinfo info;
-    stbtt_InitFont(&info, i_Data, stbtt_GetFontOffsetForIndex(i_Data, 0));
-
+    CpuImage& atlas = font->m_Atlas;
+    atlas.width = k_AtlasWidth;
+    atlas.height = k_AtlasHeight;
+    atlas.pixelSource = font.get();
     const float scale = stbtt_ScaleForPixelHeight(&info, i_PixelHeight);
+    raster->scale = scale;
     int ascent = 0;
     int descent = 0;
     int lineGap = 0;
@@ -176,16 +224,12 @@ std::unique_ptr<Font> Font::Rasterise(const unsigned char* i_Data, float i_Pixel
     font->m_Descent = static_cast<float>(descent) * scale;
     font->m_LineGap = static_cast<float>(lineGap) * scale;
 
-    CpuImage& atlas = font->m_Atlas;
-    atlas.width = k_AtlasWidth;
-    atlas.height = k_AtlasHeight;
-    atlas.rgba.assign(static_cast<std::size_t>(k_AtlasWidth) * k_AtlasHeight * 4, 0);
-    std::vector<unsigned char> coverage(static_cast<std::size_t>(k_AtlasWidth) * k_AtlasHeight, 0);
-
     int cursorX = k_Padding;
     int cursorY = k_Padding;
     int rowHeight = 0;
-    for (const char32_t c : Repertoire())
+    const std::vector<char32_t> repertoire = Repertoire();
+    raster->glyphs.reserve(repertoire.size());
+    for (const char32_t c : repertoire)
     {
         const int codepoint = static_cast<int>(c);
         if (stbtt_FindGlyphIndex(&info, codepoint) == 0)
@@ -218,8 +262,7 @@ std::unique_ptr<Font> Font::Rasterise(const unsigned char* i_Data, float i_Pixel
                 LOG_ERROR("Font", "Load", "glyph atlas too small for ", i_Name);
                 break;
             }
-            stbtt_MakeCodepointBitmap(&info, &coverage[static_cast<std::size_t>(cursorY) * k_AtlasWidth + cursorX],
-                                      width, height, k_AtlasWidth, scale, scale, codepoint);
+            raster->glyphs.push_back({c, cursorX, cursorY, width, height});
             const Vector2 atlasSize(static_cast<float>(k_AtlasWidth), static_cast<float>(k_AtlasHeight));
             glyph.uvMin = Vector2(static_cast<float>(cursorX), static_cast<float>(cursorY)) / atlasSize;
             glyph.uvMax =
@@ -239,14 +282,7 @@ std::unique_ptr<Font> Font::Rasterise(const unsigned char* i_Data, float i_Pixel
             font->m_Symbols.emplace_back(c, glyph);
         }
     }
-    // White glyphs whose alpha is the coverage, so the quad colour tints them.
-    for (std::size_t i = 0; i < coverage.size(); ++i)
-    {
-        atlas.rgba[i * 4 + 0] = 255;
-        atlas.rgba[i * 4 + 1] = 255;
-        atlas.rgba[i * 4 + 2] = 255;
-        atlas.rgba[i * 4 + 3] = coverage[i];
-    }
+    font->m_Raster = std::move(raster);
     font->m_Loaded = true;
     return font;
 }

@@ -1,12 +1,15 @@
 #pragma once
 // A bitmap font: the glyphs of Latin-1 (printable ASCII 32..126 and 160..255) and of the symbols
 // listed in Font.cpp (dashes, quotes, ellipsis, arrows, stars, hearts, check marks, ...) of a
-// TrueType font rasterised once into a CPU atlas, with their metrics. Text is UTF-8; a character
+// TrueType font in a CPU atlas, with their metrics. Metrics and places in the atlas are read at
+// load; the glyphs are rasterised into the atlas when its pixels are first needed (Atlas(), or the
+// renderer's upload), so text laid out headless costs no rasterising. Text is UTF-8; a character
 // the font lacks, or a malformed byte, draws as a space. The default font is DejaVu Sans Bold,
 // embedded in the binary with its licence (FontLicence()); a font that cannot be read is empty (it
 // has no glyphs, text draws nothing) and one log line says so.
 #include <array>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -28,9 +31,13 @@ struct Glyph
     bool present = false;
 };
 
-class Font
+class Font final : private IPixelSource
 {
   public:
+    ~Font() override;
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
     // The default font, rasterised on first use from the embedded file.
     static const Font& Default();
     // The licence of the default font, as shipped with it.
@@ -42,7 +49,14 @@ class Font
                                                 std::string_view i_Name);
 
     bool IsLoaded() const { return m_Loaded; }
-    const CpuImage& Atlas() const { return m_Atlas; }
+    // The glyph atlas with its pixels.
+    const CpuImage& Atlas() const
+    {
+        m_Atlas.EnsurePixels();
+        return m_Atlas;
+    }
+    // Whether the glyphs are rasterised yet (by the first Atlas() or upload).
+    bool HasPixels() const { return !m_Atlas.rgba.empty(); }
     // The glyph of a character (a code point), or nullptr when the font or the atlas lacks it.
     const Glyph* Find(char32_t i_Char) const;
     // Size the glyphs were rasterised at (ascent - descent, in pixels).
@@ -56,10 +70,14 @@ class Font
     float MeasureWidth(std::string_view i_Line, float i_FontSize) const;
 
   private:
-    Font() = default;
-    static std::unique_ptr<Font> Rasterise(const unsigned char* i_Data, float i_PixelHeight, std::string_view i_Name);
+    struct Raster;
+    Font();
+    void MakePixels() const override;
 
-    CpuImage m_Atlas;
+    mutable CpuImage m_Atlas;
+    // What rasterising needs (the file, the glyphs' places); released once it is done.
+    mutable std::unique_ptr<Raster> m_Raster;
+    mutable std::once_flag m_Rasterised;
     std::array<Glyph, 256> m_Latin1{};                   // by code point
     std::vector<std::pair<char32_t, Glyph>> m_Symbols;  // sorted by code point
     float m_PixelHeight = 0.0f;
