@@ -44,6 +44,7 @@ struct Options
     bool printRemote = false;       // print the remote values with their sources once the update notification came
     bool help = false;
     bool version = false;
+    bool licences = false;  // print the licences of what the binary embeds and exit
     std::string writeIcon;  // write the game's icon as PNG to this file and exit
 };
 

@@ -223,6 +223,13 @@ int Program::RunGame()
                     static_cast<int>(engine::Application::Version().size()), engine::Application::Version().data());
         return 0;
     }
+    if (m_Options.licences)
+    {
+        const std::string_view licence = engine::Font::DefaultLicence();
+        std::printf("The game's text is set in DejaVu Sans Bold, embedded under this licence:\n\n%.*s",
+                    static_cast<int>(licence.size()), licence.data());
+        return 0;
+    }
     if (!m_Options.writeIcon.empty())
     {
         if (!engine::WritePng(scene::DrawAppIcon(256), m_Options.writeIcon))
