@@ -4,6 +4,7 @@
 #include "scene/game/AdsObjects.h"
 #include "analytics/AnalyticsServicesManager.h"
 #include "framework/AnalyticsManager.h"
+#include "framework/BackKey.h"
 #include "framework/BackgroundPause.h"
 #include "framework/GameManager.h"
 #include "framework/HapticManager.h"
@@ -20,9 +21,11 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/SpriteAtlas.h"
 #include "scene/sound/SoundPart.h"
+#include "scene/ui/UiPart.h"
 
 namespace scene
 {
+namespace uipart = TorvinSDKSlim::uipart;
 namespace
 {
 using namespace TorvinSDKSlim;
@@ -79,7 +82,8 @@ Managers& BuildFrameworkObjects(engine::Engine& i_Engine, const GameSceneOptions
     AnalyticsServicesManager& analytics = Child(i_Engine, root, "AnalyticsManager").AddComponent<AnalyticsServicesManager>();
     analytics.IsCurrentLevelZeroBased = false;  // this game stores levels from 1
     registry.Analytics = &analytics;
-    registry.Ads = &BuildAdsObjects(i_Engine, Child(i_Engine, root, "AdsManager"));
+    engine::SceneObject& ads = Child(i_Engine, root, "AdsManager");
+    registry.Ads = i_Options.AddAdsManager ? &i_Options.AddAdsManager(ads) : &BuildAdsObjects(i_Engine, ads);
     registry.GameManager = &Child(i_Engine, root, "GameManager").AddComponent<GameManager>();
     registry.RemoteSettings =
         &Child(i_Engine, root, "RemoteSettingsManager").AddComponent<RemoteSettingsManager>();
@@ -90,6 +94,7 @@ Managers& BuildFrameworkObjects(engine::Engine& i_Engine, const GameSceneOptions
     Child(i_Engine, root, "MenuManager").AddComponent<MenuManager>();
     Child(i_Engine, root, "ShortcutsManager").AddComponent<ShortcutsManager>();
     Child(i_Engine, root, "BackgroundPause").AddComponent<BackgroundPause>();
+    Child(i_Engine, root, "BackKey").AddComponent<BackKey>();
     BuildSoundObjects(i_Engine);
 
     // A root object, so that it survives scene loads.
@@ -107,6 +112,7 @@ void RegisterGameScene(engine::Engine& i_Engine, GameSceneOptions i_Options)
                                {
                                    options.BuildLevel(i_Engine, i_Scene);
                                }
+                               uipart::BuildUiPart(i_Scene);
                            });
 }
 }  // namespace scene
