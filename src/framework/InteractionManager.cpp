@@ -1,5 +1,7 @@
 #include "framework/InteractionManager.h"
 
+#include "platform/core/SceneObject.h"  // Ref<T>::Get is defined with the scene object
+
 namespace TorvinSDKSlim
 {
 IRateUsPopup* InteractionManager::Popup() const
