@@ -219,6 +219,14 @@ const SpriteAtlas& SpriteAtlas::Default()
         const StarShape star(0.97f, 0.42f);
         Paint(image, atlas.AddSprite("Star", k_Cell, k_Cell), k_Cell,
               [&](Vector2 p) { return Solid(star.Contains(p + Vector2(0.0f, 0.08f))); });
+        // The same star as a hollow outline (an unlit rating star).
+        const StarShape innerStar(0.7f, 0.3f);
+        Paint(image, atlas.AddSprite("StarOutline", k_Cell, k_Cell), k_Cell,
+              [&](Vector2 p)
+              {
+                  const Vector2 q = p + Vector2(0.0f, 0.08f);
+                  return Solid(star.Contains(q) && !innerStar.Contains(q));
+              });
         const StarShape coinStar(0.5f, 0.22f);
         Paint(image, atlas.AddSprite("Coin", k_Cell, k_Cell), k_Cell,
               [&](Vector2 p)
