@@ -109,6 +109,8 @@ const std::vector<Flag>& Flags()
          [](Options& o, std::string_view v) { return NonEmpty("--data", v, o.dataDir); }},
         {"--config", "DIR", "configuration files whose keys override the built-in ones",
          [](Options& o, std::string_view v) { return NonEmpty("--config", v, o.configDir); }},
+        {"--ads-scenario", "FILE", "how the simulated ad network behaves (JSON; default: the built-in scenario)",
+         [](Options& o, std::string_view v) { return NonEmpty("--ads-scenario", v, o.adsScenario); }},
         {"--skip-loader", "", "start in the game scene instead of the loading scene",
          Switch(&Options::skipLoader)},
         {"--autoplay", "", "a bot plays (in a throwaway data folder unless --data is given)",
@@ -173,6 +175,10 @@ std::string GameOnlyFlag(const Options& i_Options)
     if (!i_Options.configDir.empty())
     {
         return "--config";
+    }
+    if (!i_Options.adsScenario.empty())
+    {
+        return "--ads-scenario";
     }
     return {};
 }

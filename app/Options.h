@@ -30,6 +30,7 @@ struct Options
     int height = 960;
     std::string dataDir;    // preferences and downloads; empty: the platform's folder
     std::string configDir;  // configuration files overriding the built-in ones
+    std::string adsScenario;  // behaviour of the simulated ad network; empty: the built-in one
     bool skipLoader = false;
     bool sample = false;  // the engine's sample scene instead of the game
     bool autoplay = false;

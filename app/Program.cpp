@@ -13,6 +13,9 @@
 #include <iostream>
 #include <thread>
 
+#include <SDL.h>
+
+#include "QuitSignals.h"
 #include "framework/ConfigLoader.h"
 #include "platform/audio/Mixer.h"
 #include "platform/core/Engine.h"
@@ -161,7 +164,7 @@ bool Program::OpenDisplay(eDisplay i_Display)
     m_Window = engine::Window::Create(config, error);
     if (m_Window == nullptr && i_Display == eDisplay::Window)
     {
-        std::fprintf(stderr, "game: cannot open a window (%s); running headless\n", error.c_str());
+        std::fprintf(stderr, "game: cannot open a window: %s; running headless\n", error.c_str());
         m_Options.headless = true;
         m_Options.autoplay = true;
         return OpenDisplay(m_Options.screenshot.empty() ? eDisplay::None : eDisplay::Offscreen);
@@ -220,6 +223,9 @@ int Program::RunGame()
     {
         engine::Log::Pin(ToLogLevel(*m_Options.log));
     }
+    // Our handlers, not SDL's: they work without SDL's event queue (headless runs) as well.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    InstallQuitSignals();
     // The sprite and glyph atlases are pure CPU work: rasterise them while the window and its GL
     // context come up, so the first frame waits for neither.
     std::thread atlases(
@@ -244,6 +250,8 @@ int Program::RunGame()
     if (m_Window != nullptr)
     {
         m_Platform = std::make_unique<engine::SdlPlatform>(*m_Engine, m_Window.get(), m_Renderer.get());
+        // The bot plays on while its window is behind another: someone watches it while working.
+        m_Platform->SetPauseOnWindowEvents(!m_Options.autoplay);
         m_Engine->AddService(*m_Platform);
     }
     else
@@ -300,6 +308,7 @@ bool Program::StartGame()
     options.skipLoader = m_Options.skipLoader;
     options.headless = m_Options.headless;
     options.seed = m_Options.seed;
+    options.adScenarioPath = m_Options.adsScenario;
     std::string error;
     m_Session = scene::GameSession::Start(*m_Engine, options, error);
     if (m_Session == nullptr)
@@ -356,7 +365,7 @@ int Program::RunAutoplay()
                                               {
                                                   ReportStartup();
                                               }
-                                              if (m_Engine->QuitRequested() ||
+                                              if (CheckQuitSignal() || m_Engine->QuitRequested() ||
                                                   (m_Options.frames > 0 && frame >= m_Options.frames))
                                               {
                                                   return false;
@@ -380,6 +389,21 @@ int Program::RunAutoplay()
     const int written = capture ? WriteScreenshot() : 0;
     Shutdown();
     return result != 0 ? result : written;
+}
+
+bool Program::CheckQuitSignal()
+{
+    const int signal = QuitSignal();
+    if (signal == 0)
+    {
+        return false;
+    }
+    if (!m_Engine->QuitRequested())
+    {
+        std::fprintf(stderr, "game: %s received; saving and quitting\n", QuitSignalName(signal));
+        m_Engine->RequestQuit();
+    }
+    return true;
 }
 
 void Program::ReportStartup()
@@ -419,6 +443,10 @@ int Program::RunLoop(bool i_RealTime)
     Clock::time_point last = Clock::now();
     for (int frame = 1; !engine.QuitRequested(); ++frame)
     {
+        if (CheckQuitSignal())
+        {
+            break;
+        }
         const Clock::time_point start = Clock::now();
         const bool lastFrame = m_Options.frames > 0 && frame == m_Options.frames;
         if (lastFrame && !m_Options.screenshot.empty())
@@ -437,6 +465,13 @@ int Program::RunLoop(bool i_RealTime)
         if (lastFrame)
         {
             break;
+        }
+        if (i_RealTime && m_Platform != nullptr && m_Platform->Paused())
+        {
+            // Away: time stands still, so a few frames a second keep the window drawn and the
+            // events read without spending a core on it.
+            std::this_thread::sleep_until(start + std::chrono::milliseconds(100));
+            continue;
         }
         if (i_RealTime && engine::Time::TargetFrameRate() > 0)
         {

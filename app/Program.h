@@ -66,6 +66,8 @@ class Program
     int RunGame();
 
     void ReportStartup();
+    // True once a quit signal arrived; the first call after it asks the engine to quit.
+    bool CheckQuitSignal();
 
     Options m_Options;
     std::chrono::steady_clock::time_point m_Started;

@@ -21,6 +21,12 @@ if(GAME_SANITIZE)
                                                 -fno-omit-frame-pointer
                                                 -fno-sanitize-recover=undefined,float-cast-overflow)
   target_link_options(game_options INTERFACE -fsanitize=address,undefined,float-cast-overflow)
+  # The project's leak suppressions go into every program built with these options (a library
+  # carries them too, unused: the checker only reads the program's own definition).
+  file(READ ${CMAKE_CURRENT_LIST_DIR}/lsan.supp GAME_LSAN_SUPPRESSIONS)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/lsan.supp)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/LeakSuppressions.cpp.in ${CMAKE_BINARY_DIR}/LeakSuppressions.cpp @ONLY)
+  target_sources(game_options INTERFACE ${CMAKE_BINARY_DIR}/LeakSuppressions.cpp)
 endif()
 
 # For the few tests that run under ThreadSanitizer (which cannot share a binary with

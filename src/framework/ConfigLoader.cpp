@@ -469,8 +469,10 @@ class Reader
     std::string& m_Error;
 };
 
+// Reads i_Text over i_Base (the code defaults when null): keys the text leaves out keep the
+// base's values, at every depth of nesting; arrays and curves are replaced as a whole.
 template <class T>
-std::unique_ptr<T> Parse(std::string_view i_Text, std::string& o_Error)
+std::unique_ptr<T> Parse(std::string_view i_Text, std::string& o_Error, std::unique_ptr<T> i_Base = nullptr)
 {
     o_Error.clear();
     DuplicateKeyFinder duplicates;
@@ -490,7 +492,7 @@ std::unique_ptr<T> Parse(std::string_view i_Text, std::string& o_Error)
                   ": the key is given twice; give each key once";
         return nullptr;
     }
-    auto asset = std::make_unique<T>();
+    std::unique_ptr<T> asset = i_Base != nullptr ? std::move(i_Base) : std::make_unique<T>();
     Reader reader(T::k_FileName, o_Error);
     reader.ReadObject(root, "", *asset);
     if (reader.Failed())
@@ -502,28 +504,33 @@ std::unique_ptr<T> Parse(std::string_view i_Text, std::string& o_Error)
 
 template <class T>
 std::unique_ptr<T> LoadOne(const std::optional<std::filesystem::path>& i_ConfigDir,
-                           std::string_view i_BuiltIn, std::string& o_Error)
+                           std::string_view i_BuiltIn, std::string& o_Error, std::string& o_Origin)
 {
-    if (i_ConfigDir)
+    // The shipped file first, so that a tuning file only has to hold the keys it changes.
+    std::unique_ptr<T> asset = Parse<T>(i_BuiltIn, o_Error);
+    o_Origin = std::string(T::k_FileName) + " built-in";
+    if (asset == nullptr || !i_ConfigDir)
     {
-        const std::filesystem::path file = *i_ConfigDir / T::k_FileName;
-        std::error_code ec;
-        if (std::filesystem::exists(file, ec))
-        {
-            std::ifstream in(file, std::ios::binary);
-            std::ostringstream text;
-            text << in.rdbuf();
-            if (!in.good() && !in.eof())
-            {
-                o_Error = std::string(T::k_FileName) + ": cannot be read from " + i_ConfigDir->string();
-                return nullptr;
-            }
-            return Parse<T>(text.str(), o_Error);
-        }
+        return asset;
+    }
+    const std::filesystem::path file = *i_ConfigDir / T::k_FileName;
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec))
+    {
         LOG_INFO("ConfigLoader", "LoadConfigAssets", i_ConfigDir->string(), " has no ", T::k_FileName,
                  "; using the built-in one");
+        return asset;
     }
-    return Parse<T>(i_BuiltIn, o_Error);
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in.good() && !in.eof())
+    {
+        o_Error = std::string(T::k_FileName) + ": cannot be read from " + i_ConfigDir->string();
+        return nullptr;
+    }
+    o_Origin = std::string(T::k_FileName) + " built-in with " + file.string() + " over it";
+    return Parse<T>(text.str(), o_Error, std::move(asset));
 }
 }  // namespace
 
@@ -569,7 +576,9 @@ std::optional<ConfigAssets> LoadConfigAssets(const std::optional<std::filesystem
         }
     }
     ConfigAssets assets;
-    assets.Config = LoadOne<GameConfig>(i_ConfigDir, BuiltInGameConfigText(), o_Error);
+    std::string configOrigin;
+    std::string settingsOrigin;
+    assets.Config = LoadOne<GameConfig>(i_ConfigDir, BuiltInGameConfigText(), o_Error, configOrigin);
     if (!assets.Config)
     {
         return std::nullopt;
@@ -579,11 +588,12 @@ std::optional<ConfigAssets> LoadConfigAssets(const std::optional<std::filesystem
     {
         return std::nullopt;
     }
-    assets.Settings = LoadOne<GameSettings>(i_ConfigDir, BuiltInGameSettingsText(), o_Error);
+    assets.Settings = LoadOne<GameSettings>(i_ConfigDir, BuiltInGameSettingsText(), o_Error, settingsOrigin);
     if (!assets.Settings)
     {
         return std::nullopt;
     }
+    assets.Origin = configOrigin + ", " + settingsOrigin;
     return assets;
 }
 

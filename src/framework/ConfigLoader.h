@@ -5,7 +5,8 @@
 //     GameConfig.json: Levels.ObjectStartDistance: expected a number, got a string
 // A key given twice in one object is refused (the reader would keep only the last), an integer
 // beyond the range of its field is refused whatever its sign, and a syntax error names its line
-// and column. Keys a file leaves out keep their code defaults.
+// and column. Keys a file leaves out keep their code defaults; a file of a --config folder is read
+// over the built-in one, so keys it leaves out keep their shipped values.
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -33,11 +34,14 @@ struct ConfigAssets
 {
     std::unique_ptr<GameConfig> Config;
     std::unique_ptr<GameSettings> Settings;
+    // Where the values came from, for the start-up line: "GameConfig.json built-in with
+    // <dir>/GameConfig.json over it, GameSettings.json built-in".
+    std::string Origin;
 };
 
-// Reads both assets: from i_ConfigDir when given (a file missing there falls back to the built-in
-// one; a missing folder is an error), otherwise the built-in ones, and refuses a configuration
-// that fails ValidateForPlay. Touches no file.
+// Reads both assets: the built-in ones, each with the file of the same name in i_ConfigDir read
+// over it key by key when given (a missing folder is an error), and refuses a configuration that
+// fails ValidateForPlay. Touches no file.
 std::optional<ConfigAssets> LoadConfigAssets(const std::optional<std::filesystem::path>& i_ConfigDir,
                                              std::string& o_Error);
 

@@ -70,7 +70,7 @@ void ManagersBase::SimulateLevelFailed()
     ShortcutsManager::Instance().TriggerShortcut(ShortcutsActions::LevelFailed);
 }
 
-AdsManager& ManagersBase::GetAds()
+AdsManagerBase& ManagersBase::GetAds()
 {
     return Referenced(&ManagersBase::Ads, "Ads");
 }

@@ -15,7 +15,7 @@
 
 namespace TorvinSDKSlim
 {
-class AdsManager;
+class AdsManagerBase;
 class AnalyticsManager;
 class GameManager;
 class HapticManager;
@@ -30,7 +30,7 @@ class ManagersBase : public Singleton<Managers>
   public:
     bool IsHapticEnabled = true;
     engine::Ref<TorvinSDKSlim::SplashScreenManager> SplashScreen;
-    engine::Ref<TorvinSDKSlim::AdsManager> Ads;
+    engine::Ref<TorvinSDKSlim::AdsManagerBase> Ads;
     engine::Ref<TorvinSDKSlim::AnalyticsManager> Analytics;
     engine::Ref<TorvinSDKSlim::RemoteSettingsManager> RemoteSettings;
     engine::Ref<TorvinSDKSlim::StorageManager> Storage;
@@ -49,7 +49,7 @@ class ManagersBase : public Singleton<Managers>
     void SimulateLevelFailedWithRevive();
     void SimulateLevelFailed();
 
-    static TorvinSDKSlim::AdsManager& GetAds();
+    static TorvinSDKSlim::AdsManagerBase& GetAds();
     static TorvinSDKSlim::AnalyticsManager& GetAnalytics();
     static TorvinSDKSlim::RemoteSettingsManager& GetRemoteSettings();
     static TorvinSDKSlim::StorageManager& GetStorage();

@@ -102,7 +102,12 @@ class ExtensionMethods
 class Utils
 {
   public:
+#if defined(__ANDROID__)
     static constexpr const char* k_StoreUrlPrefix = "market://details?id=";
+#else
+    // A desktop has no store application: the store's page opens in the browser.
+    static constexpr const char* k_StoreUrlPrefix = "https://play.google.com/store/apps/details?id=";
+#endif
 
     // Mutes every active audio source that is playing and not muted, and remembers them
     // (replacing the previous list); sources already muted or silent are left alone.

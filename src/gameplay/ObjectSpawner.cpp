@@ -123,7 +123,7 @@ void ObjectSpawner::Spawn(bool i_IsEnabled)
     }
     else
     {
-        LOG_WARNING(Name(), "Spawn", "level ", level, " has no object; the finish line stays where it was");
+        LOG_FAULT(Name(), "Spawn", "level ", level, " has no object; the finish line stays where it was");
     }
 
     if (!i_IsEnabled)

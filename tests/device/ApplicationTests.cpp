@@ -121,7 +121,7 @@ TEST_F(ApplicationTest, DataDirIsCreatedWhenMissingAndRefusedWhenImpossible)
     LogCapture log;
     EXPECT_FALSE(Application::SetDataDir(m_Folder / "plain-file" / "sub"));
     EXPECT_EQ(Application::DataDir(), nested) << "a refused folder changes nothing";
-    EXPECT_EQ(log.Count(eLogLevel::Error), 1u);
+    EXPECT_EQ(log.Count(eLogLevel::Fault), 1u);
 }
 
 TEST_F(ApplicationTest, FlagsNamesAndQuit)

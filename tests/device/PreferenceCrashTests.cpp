@@ -131,6 +131,6 @@ TEST(PreferenceCrashTest, KillDuringSavesAlwaysLeavesACompletedSave)
         EXPECT_FALSE(std::filesystem::exists(files::TemporaryPathFor(loaded.FilePath())));
         lastLoaded = counter;
     }
-    EXPECT_EQ(log.Count(eLogLevel::Error), 0u) << log.All();
+    EXPECT_EQ(log.Count(eLogLevel::Error) + log.Count(eLogLevel::Fault), 0u) << log.All();
     EXPECT_GE(lastLoaded, k_Rounds) << "every round completed at least one save";
 }

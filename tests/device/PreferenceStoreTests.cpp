@@ -221,6 +221,8 @@ TEST(PreferenceStoreTest, AFailingSaveIsLoggedOnceAndRetriedUntilItWorks)
 {
     TempFolder folder;
     LogCapture log;
+    // Progress that cannot be saved is reported even with the game's log switched off.
+    engine::Log::SetEnabled(false);
     PreferenceStore store(folder.Path());
     // A folder where the temporary file must go makes every write fail.
     const auto blocker = files::TemporaryPathFor(folder / "prefs.json");
@@ -232,12 +234,13 @@ TEST(PreferenceStoreTest, AFailingSaveIsLoggedOnceAndRetriedUntilItWorks)
     store.Save();
     store.Flush();
     EXPECT_TRUE(store.IsDirty());
-    EXPECT_EQ(log.Count(eLogLevel::Error), 1u) << log.All();
+    EXPECT_EQ(log.Count(eLogLevel::Fault), 1u) << log.All();
 
     std::filesystem::remove(blocker);
     EXPECT_TRUE(store.SaveNow());
+    engine::Log::SetEnabled(true);
     EXPECT_EQ(IntOnDisk(folder.Path(), "A"), 1);
-    EXPECT_EQ(log.Count(eLogLevel::Error), 1u) << log.All();
+    EXPECT_EQ(log.Count(eLogLevel::Fault), 1u) << log.All();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -369,7 +372,7 @@ TEST_P(DamagedFileTest, IsKeptAsideAndTheStoreStartsEmptyAndRunsOn)
         EXPECT_FALSE(store.HasKey("CoinsAmount"));
         EXPECT_EQ(store.KeptAsidePath(), folder / "prefs.json.bad-2");
         EXPECT_EQ(log.Size(), 1u) << log.All();
-        EXPECT_EQ(log.Count(eLogLevel::Error), 1u) << log.All();
+        EXPECT_EQ(log.Count(eLogLevel::Fault), 1u) << log.All();
         EXPECT_NE(log.All().find("prefs.json.bad-2"), std::string::npos) << log.All();
 
         store.SetInt("CoinsAmount", 3);
@@ -423,7 +426,7 @@ TEST_P(SalvageTest, SoundValuesOfADamagedFileAreKeptAndTheDroppedOnesNamed)
             EXPECT_FALSE(store.HasKey(key)) << key;
             EXPECT_NE(log.All().find("\"" + key + "\""), std::string::npos) << log.All();
         }
-        EXPECT_EQ(log.Count(eLogLevel::Error), 1u) << log.All();
+        EXPECT_EQ(log.Count(eLogLevel::Fault), 1u) << log.All();
         store.Flush();
     }
     PreferenceStore reloaded(folder.Path());

@@ -143,20 +143,33 @@ TEST(ConfigTest, AConfigurationWithoutLevelCurvesIsRefusedForPlay)
     EXPECT_EQ(ValidateForPlay(*partial).rfind("GameConfig.json: Levels.NumberOfObjectToSpawn: missing", 0), 0u);
 }
 
-TEST(ConfigTest, ConfigFolderReplacesFilesItHoldsAndRefusesBadOnesWithoutInstalling)
+TEST(ConfigTest, ConfigFolderOverridesTheBuiltInFilesKeyByKeyAndRefusesBadOnesWithoutInstalling)
 {
     const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "framework_config_dir";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    std::ofstream(dir / "GameConfig.json") << R"({"Levels": {"ObjectStartDistance": 9,
-        "NumberOfObjectToSpawn": [{"Time": 1, "Value": 8}], "DistanceBetweenObjects": [{"Time": 1, "Value": 3}]}})";
+    std::ofstream(dir / "GameConfig.json")
+        << R"({"Levels": {"ObjectStartDistance": 9}, "GamePlay": {"CharacterSpeed": 3.5},
+              "ResolutionsData": {"m_ResolutionDatas": [{"Name": "Square", "Width": 800, "Height": 800, "DPI": 100}]}})";
 
     std::string error;
     std::optional<ConfigAssets> assets = LoadConfigAssets(dir, error);
     ASSERT_TRUE(assets) << error;
-    EXPECT_FLOAT_EQ(assets->Config->Levels.ObjectStartDistance, 9.0f);
+    const GameConfig& config = *assets->Config;
+    EXPECT_FLOAT_EQ(config.Levels.ObjectStartDistance, 9.0f);
+    EXPECT_FLOAT_EQ(config.GamePlay.CharacterSpeed, 3.5f);
+    // What the file leaves out keeps the shipped values, not the code defaults: the level curves
+    // (empty in code) and the siblings of an overridden key.
+    EXPECT_EQ(config.Levels.ObjectCountForLevel(1), 8);
+    EXPECT_FALSE(config.Levels.DistanceBetweenObjects.IsEmpty());
+    EXPECT_EQ(config.GamePlay.BreakableHapticFeedback, eHapticKind::LightImpact);
+    EXPECT_EQ(config.HUD.CoinUIAnimData.AmountCoins, 10);
+    ASSERT_EQ(config.ResolutionsData.m_ResolutionDatas.size(), 1u) << "a list is replaced as a whole";
+    EXPECT_EQ(config.ResolutionsData.m_ResolutionDatas[0].Name, "Square");
     EXPECT_EQ(assets->Settings->General.GooglePlayId, "com.studio.twerksmash")
         << "missing file: built-in one";
+    EXPECT_EQ(assets->Origin, "GameConfig.json built-in with " + (dir / "GameConfig.json").string() +
+                                  " over it, GameSettings.json built-in");
 
     GameConfig::SetInstance(std::make_unique<GameConfig>());
     std::ofstream(dir / "GameSettings.json") << R"({"General": {"GooglePlayId": 5}})";

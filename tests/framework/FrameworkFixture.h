@@ -66,7 +66,7 @@ class RecordingAnalytics : public TorvinSDKSlim::AnalyticsManager
     }
 };
 
-class RecordingAds : public TorvinSDKSlim::AdsManager
+class RecordingAds : public TorvinSDKSlim::AdsManagerBase
 {
   public:
     void LevelLoaded() override { Note("ads.LevelLoaded"); }
@@ -74,7 +74,7 @@ class RecordingAds : public TorvinSDKSlim::AdsManager
     void LevelFailed() override { Note("ads.LevelFailed"); }
     void SetShortcutKeyPress() override
     {
-        AdsManager::SetShortcutKeyPress();
+        AdsManagerBase::SetShortcutKeyPress();
         Note("ads.SetShortcutKeyPress");
     }
 };

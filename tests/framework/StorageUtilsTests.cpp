@@ -214,7 +214,9 @@ TEST_F(StorageTest, StoreLinkOpensTheAndroidPageAndReportsItOnlyForAnId)
     EXPECT_TRUE(opener.Opened().empty());
     EXPECT_EQ(TakeLog(), Strings{});
     Utils::OpenUrlStore("com.studio.game", "123");
-    EXPECT_EQ(opener.Opened(), Strings{"market://details?id=com.studio.game"});
+    EXPECT_EQ(opener.Opened(), Strings{std::string(Utils::k_StoreUrlPrefix) + "com.studio.game"});
+    EXPECT_TRUE(std::string_view(Utils::k_StoreUrlPrefix).starts_with("https://"))
+        << "a desktop build opens the store's web page, which its browser can show";
     EXPECT_EQ(TakeLog(), Strings{"analytics.LogEvent OpenStoreURL/com.studio.game/None/0"});
     EXPECT_EQ(Utils::GetUrlStore("", "1"), "");
     engine::Application::SetUrlOpener(nullptr);

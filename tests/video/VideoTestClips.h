@@ -77,6 +77,45 @@ inline std::vector<uint8_t> MakeClip(int i_Frames = 10, int i_FrameRate = 10, in
     return encoder.Finish(error) ? ReadFile(file) : std::vector<uint8_t>{};
 }
 
+inline void Put32(std::vector<uint8_t>& io_Bytes, uint32_t i_Value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+    {
+        io_Bytes.push_back(static_cast<uint8_t>(i_Value >> shift));
+    }
+}
+inline void PutTag(std::vector<uint8_t>& io_Bytes, const char* i_Tag)
+{
+    io_Bytes.insert(io_Bytes.end(), i_Tag, i_Tag + 4);
+}
+
+// A well-formed MP4 whose movie has no track at all.
+inline std::vector<uint8_t> MovieWithoutTracks()
+{
+    std::vector<uint8_t> bytes;
+    Put32(bytes, 20);
+    PutTag(bytes, "ftyp");
+    PutTag(bytes, "isom");
+    Put32(bytes, 0x200);
+    PutTag(bytes, "isom");
+    Put32(bytes, 8 + 108);
+    PutTag(bytes, "moov");
+    Put32(bytes, 108);
+    PutTag(bytes, "mvhd");
+    std::vector<uint8_t> body(100, 0);
+    // version/flags, creation, modification, then the timescale 1000 at offset 12
+    body[14] = 0x03;
+    body[15] = 0xE8;
+    body[21] = 0x01;  // rate 1.0 (16.16) at offset 20
+    body[24] = 0x01;  // volume 1.0 (8.8) at offset 24
+    body[37] = 0x01;  // matrix a = 1.0 at offset 36
+    body[53] = 0x01;  // matrix d = 1.0 at offset 52
+    body[68] = 0x40;  // matrix w = 1.0 at offset 68
+    body[99] = 1;     // next track id
+    bytes.insert(bytes.end(), body.begin(), body.end());
+    return bytes;
+}
+
 enum class eHue
 {
     Red,

@@ -977,7 +977,7 @@ void Engine::LoadScene(std::string_view i_Name)
 {
     if (!HasScene(i_Name))
     {
-        LOG_ERROR("Engine", "LoadScene", "no scene named '", i_Name, "' is registered");
+        LOG_FAULT("Engine", "LoadScene", "no scene named '", i_Name, "' is registered");
         return;
     }
     if (m_InFrame)
@@ -995,7 +995,7 @@ std::shared_ptr<AsyncSceneLoad> Engine::LoadSceneAsync(std::string_view i_Name)
     op->m_SceneName = std::string(i_Name);
     if (!HasScene(i_Name))
     {
-        LOG_ERROR("Engine", "LoadSceneAsync", "no scene named '", i_Name, "' is registered");
+        LOG_FAULT("Engine", "LoadSceneAsync", "no scene named '", i_Name, "' is registered");
         op->m_Done = true;
         return op;
     }
@@ -1016,7 +1016,7 @@ Scene& Engine::BuildScene(const std::string& i_Name)
     }
     catch (const std::exception& e)
     {
-        LOG_ERROR("Engine", "LoadScene", "builder of '", i_Name, "' threw: ", e.what());
+        LOG_FAULT("Engine", "LoadScene", "builder of '", i_Name, "' threw: ", e.what());
     }
     --m_BuildDepth;
     m_BuildingScene = nullptr;

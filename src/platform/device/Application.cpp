@@ -75,7 +75,7 @@ bool EnsureFolder(const std::filesystem::path& i_Folder)
     std::filesystem::create_directories(i_Folder, error);
     if (error || !std::filesystem::is_directory(i_Folder, error))
     {
-        LOG_ERROR(k_LogName, "DataDir", "cannot create the data folder ", i_Folder.string(), ": ",
+        LOG_FAULT(k_LogName, "DataDir", "cannot create the data folder ", i_Folder.string(), ": ",
                   error ? error.message() : std::string("not a folder"));
         return false;
     }

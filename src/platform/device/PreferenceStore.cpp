@@ -194,7 +194,7 @@ void PreferenceStore::Load()
     std::filesystem::create_directories(m_File.parent_path(), error);
     if (error)
     {
-        LOG_ERROR(k_LogName, "Load", "cannot create the data folder ", m_File.parent_path().string(), ": ",
+        LOG_FAULT(k_LogName, "Load", "cannot create the data folder ", m_File.parent_path().string(), ": ",
                   error.message(), "; saves will fail");
     }
     if (files::RemoveLeftoverTemporary(m_File))
@@ -226,7 +226,7 @@ void PreferenceStore::Load()
     {
         // Writing now would replace the only copy of the user's data: stay in memory instead.
         m_SavingBlocked = true;
-        LOG_ERROR(k_LogName, "Load", "preferences file ", m_File.string(), " is damaged (", reason,
+        LOG_FAULT(k_LogName, "Load", "preferences file ", m_File.string(), " is damaged (", reason,
                   ") and could not be kept aside (", moveError, "); starting with the ", m_Values.size(),
                   " sound values, which will not be saved");
         return;
@@ -235,7 +235,7 @@ void PreferenceStore::Load()
     {
         MarkDirty();
     }
-    LOG_ERROR(k_LogName, "Load", "preferences file ", m_File.string(), " is damaged (", reason, "); kept it as ",
+    LOG_FAULT(k_LogName, "Load", "preferences file ", m_File.string(), " is damaged (", reason, "); kept it as ",
               m_KeptAside.string(), " and starting with the ", m_Values.size(), " sound values");
 }
 
@@ -384,7 +384,7 @@ void PreferenceStore::ReportWriteResult(bool i_Ok, const std::string& i_Error)
     m_Dirty = true;
     if (!m_InFailureStreak)
     {
-        LOG_ERROR(k_LogName, "Save", "cannot save preferences (", i_Error, "); will retry");
+        LOG_FAULT(k_LogName, "Save", "cannot save preferences (", i_Error, "); will retry");
     }
     // The game's log may be switched off, and the player's progress is at stake: the first
     // failure of the run reaches standard error whatever the log does.

@@ -49,13 +49,22 @@ void SdlPlatform::PollPlatform()
     }
 }
 
-void SdlPlatform::SetPaused(bool i_Paused)
+void SdlPlatform::SetAway(unsigned i_Reason, bool i_Away)
 {
-    if (m_Paused != i_Paused)
+    m_Away = i_Away ? (m_Away | i_Reason) : (m_Away & ~i_Reason);
+    const unsigned counted = m_PauseOnWindowEvents ? m_Away : (m_Away & k_AwayInBackground);
+    const bool paused = counted != 0;
+    if (m_Paused != paused)
     {
-        m_Paused = i_Paused;
-        m_Engine.NotifyPause(i_Paused);
+        m_Paused = paused;
+        m_Engine.NotifyPause(paused);
     }
+}
+
+void SdlPlatform::SetPauseOnWindowEvents(bool i_Pause)
+{
+    m_PauseOnWindowEvents = i_Pause;
+    SetAway(0, false);
 }
 
 void SdlPlatform::NotifyQuitOnce()
@@ -84,26 +93,29 @@ void SdlPlatform::HandleEvent(const SDL_Event& i_Event)
             m_Engine.RequestQuit();
             break;
         case SDL_APP_WILLENTERBACKGROUND:
-            SetPaused(true);
+            SetAway(k_AwayInBackground, true);
             break;
         case SDL_APP_DIDENTERFOREGROUND:
-            SetPaused(false);
+            SetAway(k_AwayInBackground, false);
             break;
         case SDL_WINDOWEVENT:
             switch (i_Event.window.event)
             {
+                // As a phone reports leaving: focus, then pause; and coming back: resume, then focus.
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    SetAway(k_AwayUnfocused, false);
                     m_Engine.NotifyFocus(true);
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     Keyboard::Instance().ReleaseAll();
                     m_Engine.NotifyFocus(false);
+                    SetAway(k_AwayUnfocused, true);
                     break;
                 case SDL_WINDOWEVENT_MINIMIZED:
-                    SetPaused(true);
+                    SetAway(k_AwayMinimised, true);
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
-                    SetPaused(false);
+                    SetAway(k_AwayMinimised, false);
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_DISPLAY_CHANGED:

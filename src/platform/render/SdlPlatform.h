@@ -3,8 +3,12 @@
 // engine::Input, keeps the screen size and DPI current, and turns window and application events
 // into the engine's notifications:
 //  - focus gained / lost            -> NotifyFocus(true / false)
-//  - minimised, will enter background -> NotifyPause(true); restored, did enter foreground ->
-//    NotifyPause(false) (each change reported once, whichever event brought it)
+//  - the application is away while it is in the background (the phone's will enter background
+//    to did enter foreground), minimised, or out of focus (a desktop window behind another is the
+//    phone's app in the background): NotifyPause(true) when it goes away for the first of these
+//    reasons, NotifyPause(false) once none is left. Leaving reports focus, then pause; returning,
+//    resume, then focus. SetPauseOnWindowEvents(false) counts only the background (a window
+//    someone watches while working elsewhere, such as the bot's).
 //  - quit request (window closed)   -> RequestQuit(); the program then ends its loop and calls
 //    NotifyQuitOnce, so OnApplicationQuit runs once however the run ends
 //  - terminating (the OS ends the app) -> NotifyQuitOnce at once, then RequestQuit.
@@ -34,15 +38,21 @@ class SdlPlatform final : public EngineService
     void NotifyQuitOnce();
 
     bool Paused() const { return m_Paused; }
+    void SetPauseOnWindowEvents(bool i_Pause);
     SdlInputAdapter& Adapter() { return m_Adapter; }
 
   private:
-    void SetPaused(bool i_Paused);
+    static constexpr unsigned k_AwayInBackground = 1u;
+    static constexpr unsigned k_AwayMinimised = 2u;
+    static constexpr unsigned k_AwayUnfocused = 4u;
+    void SetAway(unsigned i_Reason, bool i_Away);
 
     Engine& m_Engine;
     Window* m_Window;
     Renderer* m_Renderer;
     SdlInputAdapter m_Adapter;
+    unsigned m_Away = 0;
+    bool m_PauseOnWindowEvents = true;
     bool m_Paused = false;
     bool m_QuitNotified = false;
 };

@@ -5,8 +5,15 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#if defined(__linux__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine
@@ -29,6 +36,33 @@ eGlProfile ProfileFromEnvironment(eGlProfile i_Asked)
         return eGlProfile::Core;
     }
     return i_Asked;
+}
+// The GL library loads its driver module itself and unloads it when the last context goes. Once
+// unmapped, the driver's own globals no longer point at what it allocated, so every such block
+// reads as a leak at exit, in frames that no tool can name any more. Kept mapped until the process
+// ends, those blocks stay reachable, and whatever the driver does leak keeps the driver's name,
+// which the leak checker's suppressions (cmake/lsan.supp) can match.
+void KeepGlDriverLoaded()
+{
+#if defined(__linux__)
+    std::vector<std::string> drivers;
+    dl_iterate_phdr(
+        [](dl_phdr_info* i_Info, size_t, void* i_Found)
+        {
+            const std::string_view name = i_Info->dlpi_name != nullptr ? i_Info->dlpi_name : "";
+            if (name.find("/dri/") != std::string_view::npos && name.ends_with("_dri.so"))
+            {
+                static_cast<std::vector<std::string>*>(i_Found)->emplace_back(name);
+            }
+            return 0;
+        },
+        &drivers);
+    for (const std::string& driver : drivers)
+    {
+        // RTLD_NOLOAD: only the module already mapped gains the flag; nothing new is loaded.
+        dlopen(driver.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    }
+#endif
 }
 }  // namespace
 
@@ -57,6 +91,21 @@ std::unique_ptr<Window> Window::Create(const WindowConfig& i_Config, std::string
     {
         o_Error = std::string("no video: ") + SDL_GetError();
         return nullptr;
+    }
+    if (!offscreen)
+    {
+        // With no display server answering, SDL falls back to a driver that shows nothing; a
+        // window there would run unseen until killed.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0))
+        {
+            const char* display = std::getenv("DISPLAY");
+            o_Error = std::string("no display server answers") +
+                      (display != nullptr && display[0] != '\0' ? std::string(" on DISPLAY=") + display : "") +
+                      " (only SDL's " + driver + " video driver started)";
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return nullptr;
+        }
     }
 
     std::vector<eGlProfile> attempts;
@@ -114,6 +163,7 @@ std::unique_ptr<Window> Window::Create(const WindowConfig& i_Config, std::string
             continue;
         }
         SDL_GL_SetSwapInterval(i_Config.vsync ? 1 : 0);
+        KeepGlDriverLoaded();
         std::unique_ptr<Window> result(new Window());
         result->m_Window = window;
         result->m_Context = context;

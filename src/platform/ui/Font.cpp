@@ -50,7 +50,7 @@ std::unique_ptr<Font> Font::Load(const std::string& i_Path, float i_PixelHeight)
     stbtt_fontinfo info;
     if (data.empty() || stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0)) == 0)
     {
-        LOG_ERROR("Font", "Load", "cannot read the font file ", i_Path, "; text will not be drawn");
+        LOG_FAULT("Font", "Load", "cannot read the font file ", i_Path, "; text will not be drawn");
         return font;
     }
 

@@ -72,8 +72,19 @@ VideoPlayer::~VideoPlayer()
 
 void VideoPlayer::SetClip(VideoClip i_Clip)
 {
+    const bool changed = !(i_Clip == m_Clip) || m_Source != eSource::VideoClip;
     m_Clip = std::move(i_Clip);
     m_Source = eSource::VideoClip;
+    if (changed && m_State != eState::Idle)
+    {
+        // A new clip starts over, playing again if the old one was.
+        const bool play = IsPlaying() || m_PlayWhenPrepared;
+        Stop();
+        if (play)
+        {
+            Play();
+        }
+    }
 }
 
 void VideoPlayer::SetUrl(std::string_view i_Url)
@@ -153,7 +164,7 @@ void VideoPlayer::Stop()
     m_Clock = 0.0;
 }
 
-void VideoPlayer::Start()
+void VideoPlayer::OnEnable()
 {
     if (playOnAwake)
     {

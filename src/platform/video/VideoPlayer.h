@@ -10,7 +10,8 @@
 // States: Idle -> Preparing -> Prepared (first frame in the texture) -> Playing, and back to
 // Prepared at the end of a clip that does not loop. Any failure (unreadable file, not an MP4, no
 // video stream, damaged data) logs one line, raises OnErrorReceived and returns to Idle; nothing
-// else happens. Disabling the component stops it.
+// else happens. Disabling the component stops it. Setting another clip while it is busy starts
+// that clip over.
 #include <array>
 #include <atomic>
 #include <condition_variable>
@@ -24,6 +25,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/render/DrawList.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/SpriteAtlas.h"
 #include "platform/video/VideoClip.h"
 #include "platform/video/VideoDecoder.h"
@@ -53,7 +55,7 @@ class VideoPlayer : public Component
     static constexpr std::uintmax_t k_MaxFileBytes = 64u * 1024u * 1024u;
 
     bool isLooping = true;
-    bool playOnAwake = false;
+    bool playOnAwake = false;  // play each time the component becomes live
 
     eSource Source() const { return m_Source; }
     void SetSource(eSource i_Source) { m_Source = i_Source; }
@@ -87,7 +89,7 @@ class VideoPlayer : public Component
     Event<const std::string&>& OnErrorReceived() { return m_OnErrorReceived; }
 
     ~VideoPlayer() override;
-    void Start() override;
+    void OnEnable() override;
     void Update() override;
     void OnDisable() override;
     void OnDestroy() override;

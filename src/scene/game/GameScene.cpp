@@ -1,7 +1,9 @@
 #include "scene/game/GameScene.h"
 
 #include "framework/AdsManager.h"
+#include "scene/game/AdsObjects.h"
 #include "framework/AnalyticsManager.h"
+#include "framework/BackgroundPause.h"
 #include "framework/GameManager.h"
 #include "framework/HapticManager.h"
 #include "framework/InteractionManager.h"
@@ -74,7 +76,7 @@ Managers& BuildFrameworkObjects(engine::Engine& i_Engine, const GameSceneOptions
     registry.DummyReferences = {"GameConfig", "GameSettings"};
     registry.Storage = &Child(i_Engine, root, "StorageManager").AddComponent<StorageManager>();
     registry.Analytics = &Child(i_Engine, root, "AnalyticsManager").AddComponent<AnalyticsManager>();
-    registry.Ads = &Child(i_Engine, root, "AdsManager").AddComponent<AdsManager>();
+    registry.Ads = &BuildAdsObjects(i_Engine, Child(i_Engine, root, "AdsManager"));
     registry.GameManager = &Child(i_Engine, root, "GameManager").AddComponent<GameManager>();
     registry.RemoteSettings =
         &Child(i_Engine, root, "RemoteSettingsManager").AddComponent<RemoteSettingsManager>();
@@ -84,6 +86,7 @@ Managers& BuildFrameworkObjects(engine::Engine& i_Engine, const GameSceneOptions
     registry.SplashScreen = &BuildSplash(i_Engine, root, i_Options.ShowSplash);
     Child(i_Engine, root, "MenuManager").AddComponent<MenuManager>();
     Child(i_Engine, root, "ShortcutsManager").AddComponent<ShortcutsManager>();
+    Child(i_Engine, root, "BackgroundPause").AddComponent<BackgroundPause>();
     BuildSoundObjects(i_Engine);
 
     // A root object, so that it survives scene loads.

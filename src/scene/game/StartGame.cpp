@@ -2,6 +2,7 @@
 
 #include "framework/ConfigLoader.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/device/Application.h"
 #include "platform/device/PreferenceStore.h"
 #include "platform/tween/TweenEngine.h"
@@ -37,6 +38,9 @@ std::optional<std::string> StartGame(engine::Engine& i_Engine, const StartOption
     {
         return "the data folder " + i_Options.DataDir.string() + " cannot be created";
     }
+    // One line that says what runs on what, before the framework quietens the log.
+    LOG_INFO("Game", "Start", engine::Application::ProductName(), " ", engine::Application::Version(),
+             "; data folder ", engine::Application::DataDir().string(), "; configuration ", assets->Origin);
     TorvinSDKSlim::GameConfig::SetInstance(std::move(assets->Config));
     TorvinSDKSlim::GameSettings::SetInstance(std::move(assets->Settings));
 

@@ -15,6 +15,11 @@
 
 #include "scene/level/LevelPart.h"
 
+namespace engine::sdk
+{
+class SimulatedMediationNetwork;
+}
+
 namespace engine
 {
 class Engine;
@@ -36,6 +41,9 @@ struct GameSessionOptions
     bool headless = false;        // no audio device, no splash
     bool openAudioDevice = true;  // ignored when headless
     std::optional<uint64_t> seed;
+    // The simulated ad network's scenario file; empty: the built-in scenario. Headless runs have
+    // nobody in front of the ads, so a scenario waiting for a person watches them to the end.
+    std::filesystem::path adScenarioPath;
 };
 
 class GameSession
@@ -52,6 +60,8 @@ public:
     engine::PhysicsWorld& Physics() { return *m_Physics; }
     engine::UiSystem& Ui() { return *m_Ui; }
     GameServices& Services() { return *m_Services; }
+    // The simulated ad network the session installed as the mediation SDK.
+    engine::sdk::SimulatedMediationNetwork& AdNetwork();
     // The level part of the latest build of the game scene; empty before it is built.
     const TorvinSDKSlim::level::LevelObjects& Level() const { return m_Level; }
     bool IsLevelBuilt() const { return m_Level.character != nullptr; }
@@ -65,6 +75,7 @@ private:
     std::unique_ptr<engine::PhysicsWorld> m_Physics;
     std::unique_ptr<engine::Mixer> m_Mixer;
     std::unique_ptr<GameServices> m_Services;
+    std::unique_ptr<engine::sdk::SimulatedMediationNetwork> m_AdNetwork;
     TorvinSDKSlim::level::LevelObjects m_Level;
 };
 }  // namespace scene
