@@ -132,6 +132,7 @@ TEST_F(CrossPromoTest, EachShowingPicksAGameAndALineAndPlayOpensThatGamesStorePa
     engine::RecordingUrlOpener opener;
     engine::Application::SetUrlOpener(&opener);
     engine::Random::InitState(11);
+    const uint32_t nextGameDraw = engine::Random(engine::Random::Global()).NextUInt();
     Launch(2);
     std::set<std::string> picked;
     for (int showing = 0; showing < 24; ++showing)
@@ -161,6 +162,8 @@ TEST_F(CrossPromoTest, EachShowingPicksAGameAndALineAndPlayOpensThatGamesStorePa
         }
     }
     EXPECT_EQ(picked, (std::set<std::string>{"silent", "other"})) << "every game can be picked";
+    EXPECT_EQ(engine::Random::Global().NextUInt(), nextGameDraw)
+        << "the window's picks leave the game's seeded sequence alone";
     engine::Application::SetUrlOpener(nullptr);
 }
 }  // namespace

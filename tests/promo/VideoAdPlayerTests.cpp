@@ -8,12 +8,14 @@
 #include <thread>
 
 #include "../video/VideoTestClips.h"
+#include "DevServer.h"
 #include "ads/promo/VideoAdPlayer.h"
 #include "platform/core/Base64.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/device/Application.h"
+#include "platform/device/WebRequest.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/video/VideoPlayer.h"
@@ -73,7 +75,7 @@ class VideoAdPlayerTest : public ::testing::Test
 
     void FramesUntil(const std::function<bool()>& i_Done)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!i_Done() && std::chrono::steady_clock::now() < deadline)
         {
             engine.Frame(1.0f / 60.0f);
@@ -139,6 +141,53 @@ TEST_F(VideoAdPlayerTest, BadAnswersLeaveThePlayerIdleWithOneLogLineAndTheDataFo
         EXPECT_EQ(Snapshot(data.path), before) << c.name << ": the data folder is as it was";
         EXPECT_TRUE(player->IsPlaying()) << c.name << ": the clip that played goes on";
     }
+}
+
+TEST_F(VideoAdPlayerTest, DownloadsFromTheServerAndFailedDownloadsLeaveItIdleWithOneLogLine)
+{
+    TempDir served;
+    const std::string text = engine::EncodeBase64(MakeClip(4, 10));
+    WriteFile(served.path / "clip.b64", std::vector<uint8_t>(text.begin(), text.end()));
+    devserver::DevServer server({served.path / "clip.b64", {}, 0});
+    ASSERT_TRUE(server.Start());
+    engine::WebRequest client(engine.Queue());
+
+    const struct
+    {
+        const char* path;
+        const char* reason;  // empty: the download plays
+    } cases[] = {
+        {"/fault/500", "HttpError 500"},
+        {"/fault/hang", "Timeout"},
+        {"/fault/huge", "TooLarge"},
+        {"/fault/midbody", "NetworkError"},
+        {"/fault/garbage", "not usable base64"},
+        {"/config", ""},
+    };
+    for (const auto& c : cases)
+    {
+        logLines.clear();
+        const Folder before = Snapshot(data.path);
+        VideoAdPlayer& ad = Build<VideoAdPlayer>();
+        ad.VideoAdUrlBase64 = server.Url(c.path);
+        // Short only where the server hangs, so a loaded machine still sees the other faults.
+        ad.DownloadTimeoutMs = std::string_view(c.path) == "/fault/hang" ? 500 : 20000;
+        engine.Frame(1.0f / 60.0f);
+        ASSERT_TRUE(ad.IsDownloading()) << c.path;
+        FramesUntil([&] { return !ad.IsDownloading() && player->State() != engine::VideoPlayer::eState::Preparing; });
+        if (c.reason[0] == '\0')
+        {
+            FramesUntil([&] { return player->IsPlaying(); });
+            EXPECT_TRUE(player->IsPlaying()) << (logLines.empty() ? "" : logLines.back());
+            EXPECT_EQ(ReadFile(data.path / "VideoAd.mp4"), std::vector<uint8_t>(MakeClip(4, 10)));
+            continue;
+        }
+        EXPECT_EQ(player->State(), engine::VideoPlayer::eState::Idle) << c.path;
+        ASSERT_EQ(logLines.size(), 1u) << c.path;
+        EXPECT_NE(logLines[0].find(c.reason), std::string::npos) << c.path << " -> " << logLines[0];
+        EXPECT_EQ(Snapshot(data.path), before) << c.path << ": nothing in the data folder changed";
+    }
+    server.Stop();
 }
 
 TEST_F(VideoAdPlayerTest, TheEmbeddedVariantUnpacksItsTextAtItsFirstFrameAndPlays)

@@ -33,6 +33,7 @@ const AdConfiguration* CrossPromoVid::CurrentAd() const
 void CrossPromoVid::Awake()
 {
     m_GameManager = engine::FindObjectOfType<GameManager>(true);
+    m_Random.Seed(0x5eed'c105'5e11ULL ^ static_cast<uint64_t>(LaunchCount()));
     if (engine::RectTransform* parent = m_Parent.Get())
     {
         m_RestX = parent->AnchoredPosition().x;
@@ -94,7 +95,7 @@ void CrossPromoVid::OnEnable()
 {
     if (!m_AdConfigs.empty())
     {
-        m_CurrentAd = engine::Random::Range(0, static_cast<int>(m_AdConfigs.size()));
+        m_CurrentAd = m_Random.RangeInt(0, static_cast<int>(m_AdConfigs.size()));
         if (engine::VideoPlayer* player = m_VideoPlayer.Get())
         {
             player->SetClip(m_AdConfigs[static_cast<std::size_t>(m_CurrentAd)].VideoClip);
@@ -104,7 +105,7 @@ void CrossPromoVid::OnEnable()
     {
         if (engine::Text* text = m_Promotext.Get())
         {
-            const int line = engine::Random::Range(0, static_cast<int>(m_PromoTexts.size()));
+            const int line = m_Random.RangeInt(0, static_cast<int>(m_PromoTexts.size()));
             text->SetText(m_PromoTexts[static_cast<std::size_t>(line)]);
         }
     }

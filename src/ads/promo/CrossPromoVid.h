@@ -6,12 +6,13 @@
 // player closes it; after that it returns once ShowGameWonCountdown levels were won or
 // ShowGameOverCountdown lost for good since it was last shown. A level start hides it. The
 // component sits on the window's own object: showing activates it, and each activation picks a
-// game and a line at random.
+// game and a line at random (from the window's own random stream).
 #include <string>
 #include <vector>
 
 #include "ads/promo/AdConfiguration.h"
 #include "platform/core/Component.h"
+#include "platform/core/Random.h"
 #include "platform/core/Ref.h"
 
 namespace engine
@@ -73,6 +74,9 @@ class CrossPromoVid : public engine::Component
     bool m_StartCounters = false;
     bool m_Subscribed = false;
     float m_RestX = 0.0f;  // where the window rests, read from m_Parent on creation
+    // Picks draw from a stream of their own, so showing the window never shifts the game's
+    // seeded sequence (the level layouts); seeded per launch.
+    engine::Random m_Random;
     engine::Ref<GameManager> m_GameManager;
 };
 }  // namespace TorvinSDKSlim

@@ -78,6 +78,52 @@ bool VideoAdPlayer::OnVideoDownloaded(std::string_view i_Base64Text)
     return PrepareVideoFromBase64(*this, *player, i_Base64Text, k_AdName);
 }
 
+void VideoAdPlayer::Start()
+{
+    if (VideoAdUrlBase64.empty())
+    {
+        return;
+    }
+    engine::WebRequest* client = engine::WebRequest::Current();
+    if (client == nullptr)
+    {
+        LOG_WARNING(Object().Name(), "Start", "no web client to download the video with");
+        return;
+    }
+    engine::WebRequestOptions options;
+    options.MaxBytes = k_MaxDownloadBytes;
+    options.TimeoutMs = DownloadTimeoutMs;
+    const engine::Ref<VideoAdPlayer> self(this);
+    m_Client = client;
+    m_Download = client->Send(VideoAdUrlBase64, std::move(options),
+                              [self](const engine::WebResponse& i_Response)
+                              {
+                                  VideoAdPlayer* player = self.Get();
+                                  if (player == nullptr)
+                                  {
+                                      return;
+                                  }
+                                  player->m_Download = 0;
+                                  if (!i_Response.IsOk())
+                                  {
+                                      LOG_WARNING(player->Object().Name(), "Download", "the video download failed: ",
+                                                  engine::ToString(i_Response.Result), " ", i_Response.Status, " ",
+                                                  i_Response.Error);
+                                      return;
+                                  }
+                                  player->OnVideoDownloaded(i_Response.Body);
+                              });
+}
+
+void VideoAdPlayer::OnDestroy()
+{
+    if (m_Download != 0 && m_Client != nullptr && engine::WebRequest::Current() == m_Client)
+    {
+        m_Client->Cancel(m_Download);
+    }
+    m_Download = 0;
+}
+
 void VideoAdPlayer::Update()
 {
     if (PlayWhenReady)

@@ -11,6 +11,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/device/WebRequest.h"
 
 namespace engine
 {
@@ -34,14 +35,25 @@ class VideoAdPlayer : public engine::Component
     bool PlayWhenReady = true;
     std::string VideoAdUrlBase64;  // text resource holding a base64 MP4
     std::string VideoAdUrlMP4;     // not read
+    int DownloadTimeoutMs = 15000;  // a server that hangs gives up after this
 
     // The body of a successful download: decode, check, write, prepare.
     bool OnVideoDownloaded(std::string_view i_Base64Text);
+    bool IsDownloading() const { return m_Download != 0; }
+
+    // Fetches VideoAdUrlBase64 once, through the game's web client; a failed download is not
+    // retried and leaves the player idle with one log line.
+    void Start() override;
+    void OnDestroy() override;
 
     // Plays once prepared, showing the first child (the video's image).
     void Update() override;
     // Editor default: the player among the children when none is set.
     void Reset();
+
+  private:
+    engine::WebRequest::Id m_Download = 0;
+    engine::WebRequest* m_Client = nullptr;
 };
 
 class VideoAdPlayerChunks : public engine::Component

@@ -1,5 +1,7 @@
 #include "scene/session/GameSession.h"
 
+#include "scene/promo/PromoWindow.h"
+
 #include "platform/audio/Mixer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
@@ -63,7 +65,10 @@ std::unique_ptr<GameSession> GameSession::Start(engine::Engine& i_Engine, const 
     start.Headless = i_Options.headless;
     GameSession* self = session.get();
     start.BuildLevel = [self](engine::Engine&, engine::Scene&)
-    { self->m_Level = TorvinSDKSlim::level::BuildLevelPart(self->m_Physics.get()); };
+    {
+        self->m_Level = TorvinSDKSlim::level::BuildLevelPart(self->m_Physics.get());
+        scene::promo::BuildPromoWindow();
+    };
     if (std::optional<std::string> error = StartGame(i_Engine, start, session->m_Services))
     {
         o_Error = *error;
