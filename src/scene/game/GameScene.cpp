@@ -19,6 +19,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/SpriteAtlas.h"
+#include "scene/settings/RateUsPart.h"
 #include "scene/sound/SoundPart.h"
 
 namespace scene
@@ -91,6 +92,7 @@ Managers& BuildFrameworkObjects(engine::Engine& i_Engine, const GameSceneOptions
     Child(i_Engine, root, "ShortcutsManager").AddComponent<ShortcutsManager>();
     Child(i_Engine, root, "BackgroundPause").AddComponent<BackgroundPause>();
     BuildSoundObjects(i_Engine);
+    TorvinSDKSlim::settingspart::BuildRateUsPopup();
 
     // A root object, so that it survives scene loads.
     i_Engine.CreateObject("MainThreadDispatcher").AddComponent<MainThreadDispatcher>();

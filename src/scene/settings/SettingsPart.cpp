@@ -13,7 +13,6 @@
 #include "platform/ui/SpriteAtlas.h"
 #include "platform/ui/Text.h"
 #include "ui/buttons/ExtendedButton.h"
-#include "ui/settings/RateUsPopUp.h"
 #include "ui/settings/Screen_GDPR.h"
 #include "ui/settings/SettingsScreens.h"
 
@@ -213,68 +212,6 @@ void AddStartButtons(engine::SceneObject& i_Root)
     }
 }
 
-void BuildRateUs()
-{
-    engine::SceneObject& root = Node("RateUsPopup", nullptr);
-    engine::SceneObject& canvasObject = Node("RateUsCanvas", &root);
-    auto& canvas = canvasObject.AddComponent<engine::Canvas>();
-    canvas.SetMatchWidthOrHeight(0.5f);
-    canvas.SetSortOrder(k_RateUsCanvasOrder);
-    engine::SceneObject& dim = Node("Background", &canvasObject);
-    Stretch(dim);
-    Picture(dim, "White", k_Dim, true);
-    engine::SceneObject& panel = Node("PanelBg", &canvasObject);
-    Rect(panel, {0.5f, 0.5f}, {900.0f, 920.0f});
-    engine::Image& panelImage = Picture(panel, "RoundedRect", k_Panel, true);
-    engine::SceneObject& titleBg = Node("TitleBg", &panel);
-    Rect(titleBg, {0.5f, 0.5f}, {760.0f, 170.0f}, {0.0f, 330.0f});
-    engine::Image& titleImage = Picture(titleBg, "RoundedRect", k_Row);
-    engine::Text& title = Label(titleBg, "Title", "ENJOYING THE GAME?", 66.0f, {740.0f, 150.0f}, {0.0f, 0.0f});
-    Label(panel, "Ask", "Tap a star to rate us", 50.0f, {800.0f, 90.0f}, {0.0f, 180.0f});
-
-    auto& popup = root.AddComponent<RateUsPopUp>();
-    popup.CanvasRoot = &canvas;
-    popup.PanelBg = &panelImage;
-    popup.TitleBg = &titleImage;
-    popup.TitleText = &title;
-    popup.StarsOnByDefault = true;
-
-    engine::SceneObject& stars = Node("Stars", &panel);
-    Rect(stars, {0.5f, 0.5f}, {800.0f, 160.0f}, {0.0f, 40.0f});
-    for (int i = 0; i < 5; ++i)
-    {
-        const std::string name = "Star" + std::to_string(i + 1);
-        auto& star = MakeButton<engine::Button>(stars, name.c_str(), {140.0f, 140.0f},
-                                                {-300.0f + 150.0f * static_cast<float>(i), 0.0f}, k_Gold, "Star");
-        popup.StarsButtons.emplace_back(&star);
-        popup.Stars.emplace_back(star.Object().GetComponent<engine::Image>());
-    }
-    auto& yes = MakeButton<engine::Button>(panel, "ButtonYes", {520.0f, 140.0f}, {0.0f, -140.0f}, k_Green);
-    engine::Text& yesText = Label(yes.Object(), "Text", "RATE", 64.0f, {500.0f, 120.0f}, {0.0f, 0.0f});
-    auto& later = MakeButton<engine::Button>(panel, "ButtonLater", {360.0f, 130.0f}, {-200.0f, -320.0f}, k_Row);
-    Label(later.Object(), "Text", "LATER", 54.0f, {340.0f, 110.0f}, {0.0f, 0.0f});
-    auto& no = MakeButton<engine::Button>(panel, "ButtonNo", {360.0f, 130.0f}, {200.0f, -320.0f}, k_Row);
-    Label(no.Object(), "Text", "NO THANKS", 48.0f, {340.0f, 110.0f}, {0.0f, 0.0f});
-    popup.ButtonYes = &yes;
-    popup.ButtonLater = &later;
-    popup.ButtonNo = &no;
-    popup.YesButtonBg = yes.Object().GetComponent<engine::Image>();
-    popup.YesButtonTextColor = &yesText;
-
-    const engine::SpriteAtlas& atlas = engine::SpriteAtlas::Default();
-    RateUsPopupSchema schema;
-    schema.PanelBg = atlas.Find("RoundedRect");
-    schema.TitleBg = atlas.Find("RoundedRect");
-    schema.TitleTextColor = k_Gold;
-    schema.StarOn = atlas.Find("Star");
-    schema.StarOff = atlas.Find("StarOutline");
-    schema.YesButtonBg = atlas.Find("RoundedRect");
-    schema.YesButtonTextColor = engine::Colors::White;
-    popup.Schemas.push_back(schema);
-    popup.SelectedSchema = 0;
-    popup.ApplySchema();
-    canvasObject.SetActive(false);
-}
 }  // namespace
 
 void BuildSettingsPart(engine::SceneObject& i_ScreensRoot)
@@ -282,6 +219,5 @@ void BuildSettingsPart(engine::SceneObject& i_ScreensRoot)
     BuildSettings(i_ScreensRoot);
     BuildConsent(i_ScreensRoot);
     AddStartButtons(i_ScreensRoot);
-    BuildRateUs();
 }
 }  // namespace TorvinSDKSlim::settingspart

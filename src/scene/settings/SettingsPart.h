@@ -1,6 +1,6 @@
 #pragma once
-// The settings and consent screens and the rate-us popup of the scene "Game", authored for the
-// 1080 x 1920 reference canvas:
+// The settings and consent screens of the scene "Game", authored for the 1080 x 1920 reference
+// canvas (the rate-us popup is in RateUsPart.h):
 //  - "Screen_Settings" (hidden): a panel with "SETTINGS", three switch rows (each a ToggleButton
 //    with "Title", a track with "offPosition" and "onPosition" markers and the knob) and
 //    "CloseButton";
@@ -9,8 +9,6 @@
 //    "AcceptButton" (text "Accept");
 //  - the start screen's "SettingsButton" and "VibrationButton" get their components (the
 //    vibration button an on and an off mark);
-//  - "RateUsPopup": its own canvas "RateUsCanvas" above the screens (hidden), with five stars,
-//    "ButtonYes", "ButtonLater" and "ButtonNo".
 // Call inside the screens root before its MenuScreensRefs is added, so both screens register.
 namespace engine
 {
@@ -19,7 +17,5 @@ class SceneObject;
 
 namespace TorvinSDKSlim::settingspart
 {
-inline constexpr int k_RateUsCanvasOrder = 30;
-
 void BuildSettingsPart(engine::SceneObject& i_ScreensRoot);
 }  // namespace TorvinSDKSlim::settingspart
