@@ -157,6 +157,8 @@ const std::vector<Flag>& Flags()
          Switch(&Options::reportStartup)},
         {"--open", "SCREEN", "open a screen by name once the game runs, e.g. Screen_Settings, Screen_GDPR, RateUsPopup",
          [](Options& o, std::string_view v) { return NonEmpty("--open", v, o.openScreen); }},
+        {"--print-remote", "", "start the game, wait for the remote configuration, print each remote value with its source and exit",
+         Switch(&Options::printRemote)},
         {"--version", "", "print the version and exit", Switch(&Options::version)},
         {"--write-icon", "FILE", "write the game's icon (256x256 PNG) to FILE and exit",
          [](Options& o, std::string_view v) { return NonEmpty("--write-icon", v, o.writeIcon); }},
