@@ -34,6 +34,8 @@
 #include "platform/ui/SpriteAtlas.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/device/Application.h"
+#include "framework/InteractionManager.h"
+#include "framework/MenuManager.h"
 #include "platform/device/PreferenceStore.h"
 #include "platform/device/SdlHaptics.h"
 #include "platform/device/UrlOpener.h"
@@ -472,6 +474,30 @@ int Program::WriteScreenshot()
     return 0;
 }
 
+void Program::OpenRequestedScreen()
+{
+    if (m_Options.openScreen.empty())
+    {
+        return;
+    }
+    if (m_Options.openScreen == "RateUsPopup")
+    {
+        if (const auto* interaction = engine::FindObjectOfType<TorvinSDKSlim::InteractionManager>();
+            interaction != nullptr && interaction->Popup() != nullptr)
+        {
+            interaction->ShowRateUsPopup();
+            m_Options.openScreen.clear();
+        }
+        return;
+    }
+    if (auto* menus = engine::FindObjectOfType<TorvinSDKSlim::MenuManagerBase>();
+        menus != nullptr && menus->HasScreen(m_Options.openScreen))
+    {
+        menus->OpenMenuScreen(m_Options.openScreen);
+        m_Options.openScreen.clear();
+    }
+}
+
 int Program::RunLoop(bool i_RealTime)
 {
     engine::Engine& engine = *m_Engine;
@@ -498,6 +524,7 @@ int Program::RunLoop(bool i_RealTime)
         {
             ReportStartup();
         }
+        OpenRequestedScreen();
         if (lastFrame)
         {
             break;

@@ -20,6 +20,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/SpriteAtlas.h"
+#include "scene/settings/RateUsPart.h"
 #include "scene/sound/SoundPart.h"
 #include "scene/ui/UiPart.h"
 
@@ -96,6 +97,7 @@ Managers& BuildFrameworkObjects(engine::Engine& i_Engine, const GameSceneOptions
     Child(i_Engine, root, "BackgroundPause").AddComponent<BackgroundPause>();
     Child(i_Engine, root, "BackKey").AddComponent<BackKey>();
     BuildSoundObjects(i_Engine);
+    TorvinSDKSlim::settingspart::BuildRateUsPopup();
 
     // A root object, so that it survives scene loads.
     i_Engine.CreateObject("MainThreadDispatcher").AddComponent<MainThreadDispatcher>();
