@@ -112,8 +112,9 @@ TEST(RateUs, FiveStarsAndYesOpenTheStorePageAndNoStaysSaidAcrossLaunches)
         popup.ButtonYes->Press();
         EXPECT_EQ(scene.Analytics().Answers, (std::vector<std::string>{"Yes 5"}));
         ASSERT_EQ(scene.Opener().Opened().size(), 1u);
-        EXPECT_NE(scene.Opener().Opened()[0].find("details?id=" + GameSettings::Instance()->General.GooglePlayId),
-                  std::string::npos)
+        EXPECT_NE(
+            scene.Opener().Opened()[0].find("details?id=" + GameSettings::Instance()->General.GooglePlayId),
+            std::string::npos)
             << "the game's store page: " << scene.Opener().Opened()[0];
     }
     {

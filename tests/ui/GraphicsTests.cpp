@@ -235,7 +235,8 @@ TEST(Font, HoldsLatin1AndTheSymbolsAndReadsUtf8)
 {
     const Font& font = Font::Default();
     const CpuImage& atlas = font.Atlas();
-    for (const char32_t c : {U'\u00E9', U'\u00D7', U'\u00FF', U'\u00C5', U'\u20AC', U'\u2605', U'\u2026', U'\u2713'})
+    for (const char32_t c :
+         {U'\u00E9', U'\u00D7', U'\u00FF', U'\u00C5', U'\u20AC', U'\u2605', U'\u2026', U'\u2713'})
     {
         const Glyph* glyph = font.Find(c);
         ASSERT_NE(glyph, nullptr) << static_cast<unsigned>(c);
@@ -261,11 +262,13 @@ TEST(Font, HoldsLatin1AndTheSymbolsAndReadsUtf8)
     };
     const Case cases[] = {
         {"a\xC3\xA9", {U'a', U'\u00E9'}},
-        {"\xE2\x82\xAC" "5", {U'\u20AC', U'5'}},
+        {"\xE2\x82\xAC"
+         "5",
+         {U'\u20AC', U'5'}},
         {"\xF0\x9F\x98\x80", {U'\U0001F600'}},
-        {"\xC3", {U'\uFFFD'}},                      // cut short
-        {"\xC3(", {U'\uFFFD', U'('}},               // not a continuation
-        {"\xC0\xAF", {U'\uFFFD', U'\uFFFD'}},        // overlong
+        {"\xC3", {U'\uFFFD'}},                                // cut short
+        {"\xC3(", {U'\uFFFD', U'('}},                         // not a continuation
+        {"\xC0\xAF", {U'\uFFFD', U'\uFFFD'}},                 // overlong
         {"\xED\xA0\x80", {U'\uFFFD', U'\uFFFD', U'\uFFFD'}},  // a surrogate
         {"\xFF", {U'\uFFFD'}},
     };
@@ -279,7 +282,8 @@ TEST(Font, HoldsLatin1AndTheSymbolsAndReadsUtf8)
         EXPECT_EQ(read, c.codes) << "case " << (&c - cases);
     }
     const float size = font.PixelHeight();
-    EXPECT_FLOAT_EQ(font.MeasureWidth("\xC3\xA9", size), font.Find(U'\u00E9')->advance) << "two bytes, one glyph";
+    EXPECT_FLOAT_EQ(font.MeasureWidth("\xC3\xA9", size), font.Find(U'\u00E9')->advance)
+        << "two bytes, one glyph";
     EXPECT_FLOAT_EQ(font.MeasureWidth("\xC3", size), font.Find(U' ')->advance);
 }
 

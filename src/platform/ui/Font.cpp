@@ -42,15 +42,15 @@ constexpr int k_Padding = 2;
 
 // Beyond Latin-1: what texts of screens, prices and scores use. Sorted.
 constexpr char32_t k_Symbols[] = {
-    0x2013, 0x2014,                          // en and em dash
-    0x2018, 0x2019, 0x201C, 0x201D,          // curly quotes
-    0x2022, 0x2026,                          // bullet, ellipsis
-    0x20AC, 0x2122,                          // euro, trade mark
-    0x2190, 0x2191, 0x2192, 0x2193,          // arrows
-    0x25B6, 0x25C0,                          // play triangles
-    0x2605, 0x2606,                          // stars
-    0x2665, 0x266A,                          // heart, note
-    0x2713, 0x2714, 0x2716,                  // check marks, heavy cross
+    0x2013, 0x2014,                  // en and em dash
+    0x2018, 0x2019, 0x201C, 0x201D,  // curly quotes
+    0x2022, 0x2026,                  // bullet, ellipsis
+    0x20AC, 0x2122,                  // euro, trade mark
+    0x2190, 0x2191, 0x2192, 0x2193,  // arrows
+    0x25B6, 0x25C0,                  // play triangles
+    0x2605, 0x2606,                  // stars
+    0x2665, 0x266A,                  // heart, note
+    0x2713, 0x2714, 0x2716,          // check marks, heavy cross
 };
 
 // The characters the atlas holds, in atlas order.
@@ -88,33 +88,33 @@ Font::~Font() = default;
 
 void Font::MakePixels() const
 {
-    std::call_once(m_Rasterised,
-                   [this]
-                   {
-                       CpuImage& atlas = m_Atlas;
-                       atlas.rgba.assign(static_cast<std::size_t>(atlas.width) * atlas.height * 4, 0);
-                       if (m_Raster == nullptr)
-                       {
-                           return;
-                       }
-                       std::vector<unsigned char> coverage(static_cast<std::size_t>(atlas.width) * atlas.height, 0);
-                       for (const Raster::Placement& g : m_Raster->glyphs)
-                       {
-                           stbtt_MakeCodepointBitmap(&m_Raster->info,
-                                                     &coverage[static_cast<std::size_t>(g.y) * atlas.width + g.x],
-                                                     g.width, g.height, atlas.width, m_Raster->scale,
-                                                     m_Raster->scale, static_cast<int>(g.c));
-                       }
-                       // White glyphs whose alpha is the coverage, so the quad colour tints them.
-                       for (std::size_t i = 0; i < coverage.size(); ++i)
-                       {
-                           atlas.rgba[i * 4 + 0] = 255;
-                           atlas.rgba[i * 4 + 1] = 255;
-                           atlas.rgba[i * 4 + 2] = 255;
-                           atlas.rgba[i * 4 + 3] = coverage[i];
-                       }
-                       m_Raster.reset();
-                   });
+    std::call_once(
+        m_Rasterised,
+        [this]
+        {
+            CpuImage& atlas = m_Atlas;
+            atlas.rgba.assign(static_cast<std::size_t>(atlas.width) * atlas.height * 4, 0);
+            if (m_Raster == nullptr)
+            {
+                return;
+            }
+            std::vector<unsigned char> coverage(static_cast<std::size_t>(atlas.width) * atlas.height, 0);
+            for (const Raster::Placement& g : m_Raster->glyphs)
+            {
+                stbtt_MakeCodepointBitmap(
+                    &m_Raster->info, &coverage[static_cast<std::size_t>(g.y) * atlas.width + g.x], g.width,
+                    g.height, atlas.width, m_Raster->scale, m_Raster->scale, static_cast<int>(g.c));
+            }
+            // White glyphs whose alpha is the coverage, so the quad colour tints them.
+            for (std::size_t i = 0; i < coverage.size(); ++i)
+            {
+                atlas.rgba[i * 4 + 0] = 255;
+                atlas.rgba[i * 4 + 1] = 255;
+                atlas.rgba[i * 4 + 2] = 255;
+                atlas.rgba[i * 4 + 3] = coverage[i];
+            }
+            m_Raster.reset();
+        });
 }
 
 char32_t NextCodepoint(std::string_view i_Text, std::size_t& io_Pos)
@@ -265,8 +265,8 @@ std::unique_ptr<Font> Font::LoadFromMemory(std::span<const unsigned char> i_Data
             raster->glyphs.push_back({c, cursorX, cursorY, width, height});
             const Vector2 atlasSize(static_cast<float>(k_AtlasWidth), static_cast<float>(k_AtlasHeight));
             glyph.uvMin = Vector2(static_cast<float>(cursorX), static_cast<float>(cursorY)) / atlasSize;
-            glyph.uvMax =
-                Vector2(static_cast<float>(cursorX + width), static_cast<float>(cursorY + height)) / atlasSize;
+            glyph.uvMax = Vector2(static_cast<float>(cursorX + width), static_cast<float>(cursorY + height)) /
+                          atlasSize;
             glyph.size = Vector2(static_cast<float>(width), static_cast<float>(height));
             glyph.offset = Vector2(static_cast<float>(x0), static_cast<float>(y0));
             cursorX += width + k_Padding;

@@ -78,7 +78,7 @@ class Font final : private IPixelSource
     // What rasterising needs (the file, the glyphs' places); released once it is done.
     mutable std::unique_ptr<Raster> m_Raster;
     mutable std::once_flag m_Rasterised;
-    std::array<Glyph, 256> m_Latin1{};                   // by code point
+    std::array<Glyph, 256> m_Latin1{};                  // by code point
     std::vector<std::pair<char32_t, Glyph>> m_Symbols;  // sorted by code point
     float m_PixelHeight = 0.0f;
     float m_Ascent = 0.0f;

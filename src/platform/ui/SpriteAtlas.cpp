@@ -274,18 +274,19 @@ SpriteAtlas::SpriteAtlas(ProceduralTag)
 
 void SpriteAtlas::MakePixels() const
 {
-    std::call_once(m_Painted,
-                   [this]
-                   {
-                       m_Image.rgba.assign(
-                           static_cast<std::size_t>(m_Image.width) * static_cast<std::size_t>(m_Image.height) * 4, 0);
-                       for (const auto& paint : m_Painters)
-                       {
-                           paint(m_Image);
-                       }
-                       m_Painters.clear();
-                       m_Painters.shrink_to_fit();
-                   });
+    std::call_once(
+        m_Painted,
+        [this]
+        {
+            m_Image.rgba.assign(
+                static_cast<std::size_t>(m_Image.width) * static_cast<std::size_t>(m_Image.height) * 4, 0);
+            for (const auto& paint : m_Painters)
+            {
+                paint(m_Image);
+            }
+            m_Painters.clear();
+            m_Painters.shrink_to_fit();
+        });
 }
 
 const SpriteAtlas& SpriteAtlas::Default()

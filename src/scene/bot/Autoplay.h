@@ -29,8 +29,8 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
-#include "scene/bot/ScreenAnswers.h"
 #include "scene/bot/AdsSeen.h"
+#include "scene/bot/ScreenAnswers.h"
 
 namespace engine
 {

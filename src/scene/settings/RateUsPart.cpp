@@ -30,8 +30,8 @@ const Color k_Gold{1.0f, 0.84f, 0.25f, 1.0f};
 
 engine::SceneObject& Node(const char* i_Name, engine::SceneObject* i_Parent)
 {
-    engine::SceneObject& object =
-        engine::Engine::Current().CreateObject(i_Name, i_Parent != nullptr ? &i_Parent->GetTransform() : nullptr);
+    engine::SceneObject& object = engine::Engine::Current().CreateObject(
+        i_Name, i_Parent != nullptr ? &i_Parent->GetTransform() : nullptr);
     object.SetLayer(k_UILayer);
     return object;
 }
@@ -78,8 +78,9 @@ engine::Text& Label(engine::SceneObject& i_Parent, const char* i_Name, std::stri
     return text;
 }
 
-engine::Button& MakeButton(engine::SceneObject& i_Parent, const char* i_Name, Vector2 i_Size, Vector2 i_Position,
-                           const Color& i_Color, std::string_view i_Sprite = "RoundedRect")
+engine::Button& MakeButton(engine::SceneObject& i_Parent, const char* i_Name, Vector2 i_Size,
+                           Vector2 i_Position, const Color& i_Color,
+                           std::string_view i_Sprite = "RoundedRect")
 {
     engine::SceneObject& object = Node(i_Name, &i_Parent);
     Rect(object, {0.5f, 0.5f}, i_Size, i_Position);
@@ -106,7 +107,8 @@ RateUsPopUp& BuildRateUsPopup()
     engine::SceneObject& titleBg = Node("TitleBg", &panel);
     Rect(titleBg, {0.5f, 0.5f}, {760.0f, 170.0f}, {0.0f, 330.0f});
     engine::Image& titleImage = Picture(titleBg, "RoundedRect", k_Row);
-    engine::Text& title = Label(titleBg, "Title", "ENJOYING THE GAME?", 66.0f, {740.0f, 150.0f}, {0.0f, 0.0f});
+    engine::Text& title =
+        Label(titleBg, "Title", "ENJOYING THE GAME?", 66.0f, {740.0f, 150.0f}, {0.0f, 0.0f});
     Label(panel, "Ask", "Tap a star to rate us", 50.0f, {800.0f, 90.0f}, {0.0f, 180.0f});
 
     auto& popup = root.AddComponent<RateUsPopUp>();
@@ -122,7 +124,7 @@ RateUsPopUp& BuildRateUsPopup()
     {
         const std::string name = "Star" + std::to_string(i + 1);
         auto& star = MakeButton(stars, name.c_str(), {140.0f, 140.0f},
-                                                {-300.0f + 150.0f * static_cast<float>(i), 0.0f}, k_Gold, "Star");
+                                {-300.0f + 150.0f * static_cast<float>(i), 0.0f}, k_Gold, "Star");
         popup.StarsButtons.emplace_back(&star);
         popup.Stars.emplace_back(star.Object().GetComponent<engine::Image>());
     }

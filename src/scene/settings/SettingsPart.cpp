@@ -37,8 +37,8 @@ const Color k_Link{0.55f, 0.8f, 1.0f, 1.0f};
 
 engine::SceneObject& Node(const char* i_Name, engine::SceneObject* i_Parent)
 {
-    engine::SceneObject& object =
-        engine::Engine::Current().CreateObject(i_Name, i_Parent != nullptr ? &i_Parent->GetTransform() : nullptr);
+    engine::SceneObject& object = engine::Engine::Current().CreateObject(
+        i_Name, i_Parent != nullptr ? &i_Parent->GetTransform() : nullptr);
     object.SetLayer(k_UILayer);
     return object;
 }
@@ -171,15 +171,17 @@ void BuildConsent(engine::SceneObject& i_Root)
     engine::SceneObject& panel = Panel(screen, "Panel", {900.0f, 1040.0f});
     panel.AddComponent<engine::CanvasGroup>();
     Label(panel, "Title", "We've updated our Terms", 70.0f, {820.0f, 200.0f}, {0.0f, 360.0f}, k_Gold);
-    auto& terms = MakeButton<engine::Button>(panel, "TermsOfServiceButton", {640.0f, 130.0f}, {0.0f, 150.0f},
-                                             k_Row);
-    Label(terms.Object(), "TermsOfService", "Terms of Service", 56.0f, {620.0f, 110.0f}, {0.0f, 0.0f}, k_Link);
-    auto& privacy = MakeButton<engine::Button>(panel, "PrivacyPolicyButton", {640.0f, 130.0f}, {0.0f, -10.0f},
-                                               k_Row);
+    auto& terms =
+        MakeButton<engine::Button>(panel, "TermsOfServiceButton", {640.0f, 130.0f}, {0.0f, 150.0f}, k_Row);
+    Label(terms.Object(), "TermsOfService", "Terms of Service", 56.0f, {620.0f, 110.0f}, {0.0f, 0.0f},
+          k_Link);
+    auto& privacy =
+        MakeButton<engine::Button>(panel, "PrivacyPolicyButton", {640.0f, 130.0f}, {0.0f, -10.0f}, k_Row);
     Label(privacy.Object(), "PrivacyPolicy", "Privacy Policy", 56.0f, {620.0f, 110.0f}, {0.0f, 0.0f}, k_Link);
     Label(panel, "AgreeCondition", "By tapping \"Accept\" you aggree to them", 44.0f, {820.0f, 140.0f},
           {0.0f, -170.0f});
-    auto& accept = MakeButton<engine::Button>(panel, "AcceptButton", {440.0f, 150.0f}, {0.0f, -360.0f}, k_Green);
+    auto& accept =
+        MakeButton<engine::Button>(panel, "AcceptButton", {440.0f, 150.0f}, {0.0f, -360.0f}, k_Green);
     Label(accept.Object(), "Accept", "Accept", 66.0f, {420.0f, 130.0f}, {0.0f, 0.0f});
     screen.SetActive(false);
 }

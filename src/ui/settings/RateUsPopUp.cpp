@@ -233,8 +233,10 @@ int RateUsPopUp::NumberOfStars() const
         return 0;
     }
     return static_cast<int>(std::count_if(Stars.begin(), Stars.end(),
-                                          [&](const engine::Ref<engine::Image>& i_Star)
-                                          { return i_Star.Get() != nullptr && i_Star->GetSprite() == schema->StarOn; }));
+                                          [&](const engine::Ref<engine::Image>& i_Star) {
+                                              return i_Star.Get() != nullptr &&
+                                                     i_Star->GetSprite() == schema->StarOn;
+                                          }));
 }
 
 bool RateUsPopUp::IsFiveStars() const

@@ -87,7 +87,8 @@ void Screen_GDPR::OnEnable()
 void Screen_GDPR::OnDisable()
 {
     MenuScreenBase::OnDisable();
-    for (const engine::Ref<engine::Button>* button : {&m_AcceptButton, &m_TermsOfServiceButton, &m_PrivacyPolicyButton})
+    for (const engine::Ref<engine::Button>* button :
+         {&m_AcceptButton, &m_TermsOfServiceButton, &m_PrivacyPolicyButton})
     {
         if (engine::Button* b = button->Get())
         {

@@ -19,7 +19,8 @@ void Screen_Settings::SetRefs()
     for (ToggleButton* toggle : toggles)
     {
         bool active = true;
-        for (const engine::SceneObject* o = &toggle->Object(); o != nullptr && o != &Object(); o = o->Parent())
+        for (const engine::SceneObject* o = &toggle->Object(); o != nullptr && o != &Object();
+             o = o->Parent())
         {
             active = active && o->ActiveSelf();
         }
