@@ -69,7 +69,8 @@ class SettingsScreensScene
     {
         m_Store.MakeCurrent();
         engine::Log::SetEnabled(true);
-        engine::Log::SetSink([this](engine::eLogLevel, const std::string& i_Line) { m_Lines.push_back(i_Line); });
+        engine::Log::SetSink([this](engine::eLogLevel, const std::string& i_Line)
+                             { m_Lines.push_back(i_Line); });
         engine::Application::SetUrlOpener(&m_Opener);
         TorvinSDKSlim::GameConfig::SetInstance(std::make_unique<TorvinSDKSlim::GameConfig>());
         TorvinSDKSlim::GameSettings::SetInstance(TorvinSDKSlim::GameSettings::LoadBuiltIn());
@@ -93,9 +94,15 @@ class SettingsScreensScene
     TorvinSDKSlim::MenuManagerBase& Menus() { return TorvinSDKSlim::MenuManagerBase::Instance(); }
     TorvinSDKSlim::StorageManager& Storage() { return TorvinSDKSlim::StorageManager::Instance(); }
     TorvinSDKSlim::SoundManager& Sound() { return TorvinSDKSlim::SoundManager::Instance(); }
-    TorvinSDKSlim::Screen_Settings& Settings() { return *Menus().GetMenuScreen<TorvinSDKSlim::Screen_Settings>(); }
+    TorvinSDKSlim::Screen_Settings& Settings()
+    {
+        return *Menus().GetMenuScreen<TorvinSDKSlim::Screen_Settings>();
+    }
     TorvinSDKSlim::Screen_GDPR& Consent() { return *Menus().GetMenuScreen<TorvinSDKSlim::Screen_GDPR>(); }
-    TorvinSDKSlim::RateUsPopUp& Popup() { return *engine::FindObjectOfType<TorvinSDKSlim::RateUsPopUp>(true); }
+    TorvinSDKSlim::RateUsPopUp& Popup()
+    {
+        return *engine::FindObjectOfType<TorvinSDKSlim::RateUsPopUp>(true);
+    }
     TorvinSDKSlim::InteractionManager& Interaction() { return *m_Interaction; }
     engine::SceneObject& Welcome() { return *m_Welcome; }
 

@@ -199,9 +199,12 @@ TEST(ConsentScreen, LinksOpenOnlyHttpsAddressesAndLeaveTheScreenOpen)
         bool opens;
     };
     const Case cases[] = {
-        {"https://studio.example/terms", true}, {"HTTPS://studio.example/privacy", true},
-        {"http://studio.example/terms", false}, {"javascript:alert(1)", false},
-        {"market://details?id=x", false},        {"", false},
+        {"https://studio.example/terms", true},
+        {"HTTPS://studio.example/privacy", true},
+        {"http://studio.example/terms", false},
+        {"javascript:alert(1)", false},
+        {"market://details?id=x", false},
+        {"", false},
         {"https://", false},
     };
     for (const Case& c : cases)
@@ -215,9 +218,10 @@ TEST(ConsentScreen, LinksOpenOnlyHttpsAddressesAndLeaveTheScreenOpen)
         EXPECT_EQ(scene.Opener().Opened().size(), c.opens ? 2u : 0u) << c.url;
         if (!c.opens)
         {
-            const auto refusals = std::count_if(scene.Lines().begin() + static_cast<std::ptrdiff_t>(linesBefore),
-                                                scene.Lines().end(), [](const std::string& i_Line)
-                                                { return i_Line.find("not an https address") != std::string::npos; });
+            const auto refusals = std::count_if(
+                scene.Lines().begin() + static_cast<std::ptrdiff_t>(linesBefore), scene.Lines().end(),
+                [](const std::string& i_Line)
+                { return i_Line.find("not an https address") != std::string::npos; });
             EXPECT_EQ(refusals, 2) << c.url << ": one line per refusal";
         }
         EXPECT_TRUE(consent.IsShown()) << c.url;

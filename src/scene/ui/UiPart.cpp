@@ -15,6 +15,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/SpriteAtlas.h"
 #include "platform/ui/Text.h"
+#include "scene/settings/SettingsPart.h"
 #include "ui/LevelScreens.h"
 #include "ui/MenuScreensRefs.h"
 #include "ui/buttons/ExtendedButton.h"
@@ -345,6 +346,7 @@ void BuildUiPart(engine::Scene& i_Scene)
     {
         screens.GetTransform().Find(name)->Object().SetActive(false);
     }
+    settingspart::BuildSettingsPart(screens);
     screens.AddComponent<MenuScreensRefs>();
 }
 }  // namespace TorvinSDKSlim::uipart
