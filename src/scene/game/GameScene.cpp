@@ -4,6 +4,7 @@
 #include "scene/game/AdsObjects.h"
 #include "framework/AnalyticsManager.h"
 #include "framework/BackgroundPause.h"
+#include "framework/GameConfig.h"
 #include "framework/GameManager.h"
 #include "framework/HapticManager.h"
 #include "framework/InteractionManager.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/SpriteAtlas.h"
+#include "scene/debug/GameLoopButtonsTemplate.h"
 #include "scene/sound/SoundPart.h"
 
 namespace scene
@@ -70,6 +72,11 @@ SplashScreenManager& BuildSplash(engine::Engine& i_Engine, engine::SceneObject& 
 
 Managers& BuildFrameworkObjects(engine::Engine& i_Engine, const GameSceneOptions& i_Options)
 {
+    // The game manager creates the debug button row from the configuration at its creation.
+    if (GameConfig* config = GameConfig::Instance())
+    {
+        config->Debug.GameLoopButtonsTemplate = debug::GameLoopButtonsTemplate();
+    }
     engine::SceneObject& root = i_Engine.CreateObject("Managers");
     Managers& registry = root.AddComponent<Managers>();
     registry.IsHapticEnabled = true;
