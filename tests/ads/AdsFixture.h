@@ -62,6 +62,8 @@ struct AdsSceneOptions
     int remoteConfigTimeoutSeconds = 0;
     // Installed as the mediation SDK instead of the simulated network when set.
     engine::sdk::IMediationSdk* sdk = nullptr;
+    // The countdown before each interstitial; off so that tests see the ad at once.
+    bool interstitialPreview = false;
     // Replaces the ad unit ids of the configuration when set.
     std::optional<std::string> adUnitId;
 };
@@ -189,6 +191,7 @@ class AdsScene
         registry.Ads = &scene::BuildAdsObjects(m_Engine, child("AdsManager"));
         m_Ads = static_cast<AdsManager*>(registry.Ads.Get());
         m_Ads->RemoteConfigTimeoutSeconds = i_Options.remoteConfigTimeoutSeconds;
+        m_Ads->ShowInterstitialPreview = i_Options.interstitialPreview;
         registry.GameManager = &child("GameManager").AddComponent<GameManager>();
         RemoteSettingsManager& remote = child("RemoteSettings").AddComponent<RemoteSettingsManager>();
         registry.RemoteSettings = &remote;
