@@ -9,6 +9,8 @@
 // "FlushDeviceConfig" tag differs from this build's FlushDeviceConfig, every stored remote value is
 // deleted once, so a build with a new tag starts from the local defaults.
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -88,7 +90,11 @@ class FirebaseRemoteConfigBase
     using ConfigValue = std::variant<std::string, int, float, bool>;
     static std::string ToString(const ConfigValue& i_Value);
 
-    virtual ~FirebaseRemoteConfigBase() = default;
+    FirebaseRemoteConfigBase() = default;
+    FirebaseRemoteConfigBase(const FirebaseRemoteConfigBase&) = delete;
+    FirebaseRemoteConfigBase& operator=(const FirebaseRemoteConfigBase&) = delete;
+    // A fetch still running then delivers to nobody.
+    virtual ~FirebaseRemoteConfigBase();
 
     int FetchTimeSpanHours = 6;
     std::string FlushDeviceConfig = "1";
@@ -127,13 +133,42 @@ class FirebaseRemoteConfigBase
     void flushDeviceConfigIfNeeded();
     // The diagnostic listing (also written to the log while logging is on).
     std::string PrintRemoteConfigValues() const;
-    // No remote-configuration service is attached: nothing is fetched and the handler is not
-    // called; the remote settings manager's timeout then reports "not updated".
+    // Asks the remote-configuration service for the document at the configured ConfigUrl. On the
+    // main thread, once it answers: the delivered values are written into the remote values of the
+    // same keys (a value that does not read as its type is skipped with a log line; "use the
+    // local default" deletes the stored one), then the handler is called with true; on failure
+    // the stored values stay as they were and the handler gets false. With no service nothing is
+    // fetched and the handler is not called; with no address it is called with false at once.
     void Fetch(const FirebaseRemoteConfigUpdatedEvent& i_CompletionHandler);
+    // The notification went out without this fetch: a later answer still replaces the kept
+    // document (for the next launch) but no longer changes this run's values.
+    void AbandonFetch() { m_FetchAbandoned = true; }
+
+    // Writes one delivered value into the remote value of that key; false when the key is not a
+    // remote value or the text does not read as its type. A game that adds values extends it.
+    virtual bool ApplyRemoteValue(const std::string& i_Key, const std::optional<std::string>& i_Value);
+
+    // Each remote value with its current value and where it comes from: "default" (nothing
+    // stored), "stored" (from an earlier run) or "fetched" (delivered in this run), then the
+    // version of the delivered document.
+    std::string DescribeRemoteValues() const;
+    const std::string& DocumentVersion() const { return m_DocumentVersion; }
+    bool WasFetched(const std::string& i_Key) const;
 
   protected:
+    using AnyValue = std::variant<FirebaseStringValue*, FirebaseIntValue*, FirebaseFloatValue*, FirebaseBoolValue*>;
+    // The remote values in listing order.
+    std::vector<std::pair<std::string, AnyValue>> AllValues() const;
+
     // Adding a key twice is a programming error: it is logged and the second entry dropped.
     void AddDefault(const std::string& i_Key, ConfigValue i_Value);
+
+  private:
+    bool m_FetchAbandoned = false;
+    std::shared_ptr<FirebaseRemoteConfigBase*> m_Life;  // what a running fetch delivers to
+    std::vector<std::string> m_FetchedKeys;
+    std::string m_DocumentVersion;
+    std::string m_DocumentSource;
 };
 
 class FirebaseRemoteConfig : public FirebaseRemoteConfigBase

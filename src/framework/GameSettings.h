@@ -2,7 +2,7 @@
 // The project settings asset: store and service identifiers, the ads account block, analytics,
 // rate-us and shortcut settings. Like GameConfig it is reached as GameSettings::Instance() at each
 // use; assets/GameSettings.json holds the authored values. Groups that only the authoring tool
-// reads (Screenshots, RemoteSettings, Sync, VersionsDiff) are kept empty so that their place in
+// reads (Screenshots, Sync, VersionsDiff) are kept empty so that their place in
 // the asset's layout stays; the rate-us and shortcut groups receive their fields with those
 // features.
 #include <memory>
@@ -83,6 +83,26 @@ struct AnalyticsEditor
         i_Visitor("GameAnalyticsCustomDimensions01", GameAnalyticsCustomDimensions01);
         i_Visitor("GameAnalyticsCustomDimensions02", GameAnalyticsCustomDimensions02);
         i_Visitor("GameAnalyticsCustomDimensions03", GameAnalyticsCustomDimensions03);
+        i_Visitor("CollectorUrl", CollectorUrl);
+    }
+
+    // Where the analytics clients post their batches (gzip NDJSON); empty: events stay in the
+    // data folder's queues.
+    std::string CollectorUrl;
+};
+
+// Where the remote configuration document is fetched from (https://, http:// or file://); empty:
+// no fetch, the update notification reports false at once.
+struct RemoteSettingsEditor
+{
+    std::string ConfigUrl;
+    float FetchTimeoutSeconds = 10.0f;
+
+    template <class V>
+    void Reflect(V& i_Visitor)
+    {
+        i_Visitor("ConfigUrl", ConfigUrl);
+        i_Visitor("FetchTimeoutSeconds", FetchTimeoutSeconds, ConfigRange{0.1, 120.0});
     }
 };
 
@@ -103,7 +123,7 @@ class GameSettings : public SingletonConfigAsset<GameSettings>
     GeneralSettings General;
     EmptySettingsGroup Screenshots;
     AdsMediationEditor AdsMediation;
-    EmptySettingsGroup RemoteSettings;
+    RemoteSettingsEditor RemoteSettings;
     AnalyticsEditor Analytics;
     RateUsEditor RateUs;
     std::vector<ShortcutsGroup> Shortcuts;  // debug-action key bindings (desktop builds)

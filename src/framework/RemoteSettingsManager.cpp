@@ -48,6 +48,9 @@ void RemoteSettingsManager::OnFirebaseInitialized()
 engine::Routine RemoteSettingsManager::TimeoutRoutine()
 {
     co_await engine::WaitForSeconds{FirebaseRemoteConfigTimeout};
+    // Values arriving after the notification would change ads and pacing mid-run; the answer is
+    // still kept for the next launch.
+    FirebaseRemoteConfig.AbandonFetch();
     onFirebaseRemotConfigUpdatedCompletionDelayed();
 }
 

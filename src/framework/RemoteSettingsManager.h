@@ -3,8 +3,8 @@
 // remote-configuration service. At creation it prepares the values (defaults listing, one-time
 // flush). When the service reports ready it asks for a fetch and guarantees at most one update
 // notification per run: when the fetch completes, or with false after FirebaseRemoteConfigTimeout
-// seconds of game time. No service is attached yet, so in practice no fetch and no notification
-// happen and every value reads its stored value or local default.
+// seconds of game time. A fetch that answers after the timeout raises nothing and changes none of
+// this run's values; its document is kept for the next launch.
 #include "framework/FirebaseRemoteConfig.h"
 #include "framework/Singleton.h"
 #include "platform/core/Event.h"

@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/device/Application.h"
 #include "platform/device/PreferenceStore.h"
+#include "platform/sdk/SdkServices.h"
 #include "platform/tween/TweenEngine.h"
 #include "scene/loader/LoaderScene.h"
 
@@ -15,10 +16,12 @@ GameServices::GameServices(engine::Engine& i_Engine, std::unique_ptr<engine::Pre
 {
     m_Engine.AddService(*m_Store);
     m_Tweens = std::make_unique<engine::TweenEngine>(m_Engine);
+    m_Sdk = std::make_unique<engine::sdk::SdkServices>(m_Engine, engine::Application::DataDir());
 }
 
 GameServices::~GameServices()
 {
+    m_Sdk.reset();
     m_Tweens.reset();
     m_Engine.RemoveService(*m_Store);
     m_Store->SaveNow();

@@ -15,6 +15,10 @@ namespace engine
 class Engine;
 class PreferenceStore;
 class TweenEngine;
+namespace sdk
+{
+class SdkServices;
+}
 }  // namespace engine
 
 namespace scene
@@ -42,11 +46,14 @@ class GameServices
 
     engine::PreferenceStore& Store() { return *m_Store; }
     engine::TweenEngine& Tweens() { return *m_Tweens; }
+    // Web requests, remote configuration and the analytics clients.
+    engine::sdk::SdkServices& Sdk() { return *m_Sdk; }
 
   private:
     engine::Engine& m_Engine;
     std::unique_ptr<engine::PreferenceStore> m_Store;
     std::unique_ptr<engine::TweenEngine> m_Tweens;
+    std::unique_ptr<engine::sdk::SdkServices> m_Sdk;
 };
 
 // On success o_Services holds the running services and the result is empty.
