@@ -156,6 +156,8 @@ const std::vector<Flag>& Flags()
         {"--report-startup", "", "print the time from process start to the first rendered frame",
          Switch(&Options::reportStartup)},
         {"--version", "", "print the version and exit", Switch(&Options::version)},
+        {"--write-icon", "FILE", "write the game's icon (256x256 PNG) to FILE and exit",
+         [](Options& o, std::string_view v) { return NonEmpty("--write-icon", v, o.writeIcon); }},
         {"--help", "", "print this help and exit (also -h)", Switch(&Options::help)},
     };
     return s_Flags;
@@ -294,7 +296,7 @@ ParseResult ParseOptions(std::span<const std::string_view> i_Arguments)
             return result;
         }
     }
-    if (!result.options.help && !result.options.version)
+    if (!result.options.help && !result.options.version && result.options.writeIcon.empty())
     {
         result.error = Contradiction(result.options);
     }

@@ -41,6 +41,7 @@ struct Options
     bool reportStartup = false;     // print the time from process start to the first rendered frame
     bool help = false;
     bool version = false;
+    std::string writeIcon;  // write the game's icon as PNG to this file and exit
 };
 
 struct ParseResult

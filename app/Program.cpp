@@ -23,6 +23,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/render/GameViewport.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/SdlPlatform.h"
@@ -35,6 +36,7 @@
 #include "platform/device/PreferenceStore.h"
 #include "platform/device/SdlHaptics.h"
 #include "platform/device/UrlOpener.h"
+#include "scene/art/AppIcon.h"
 #include "scene/sample/SampleScene.h"
 #include "scene/bot/Autoplay.h"
 #include "scene/session/GameSession.h"
@@ -174,6 +176,7 @@ bool Program::OpenDisplay(eDisplay i_Display)
         std::fprintf(stderr, "game: no offscreen GL context: %s\n", error.c_str());
         return false;
     }
+    m_Window->SetIcon(scene::DrawAppIcon(64));
     m_Renderer = engine::CreateGlRenderer(*m_Window, error);
     if (m_Renderer == nullptr)
     {
@@ -219,10 +222,20 @@ int Program::RunGame()
                     static_cast<int>(engine::Application::Version().size()), engine::Application::Version().data());
         return 0;
     }
+    if (!m_Options.writeIcon.empty())
+    {
+        if (!engine::WritePng(scene::DrawAppIcon(256), m_Options.writeIcon))
+        {
+            std::fprintf(stderr, "game: cannot write %s\n", m_Options.writeIcon.c_str());
+            return 1;
+        }
+        return 0;
+    }
     if (m_Options.log)
     {
         engine::Log::Pin(ToLogLevel(*m_Options.log));
     }
+    engine::GameViewport::SetAspectRange(scene::k_NarrowestAspect, scene::k_WidestAspect);
     // Our handlers, not SDL's: they work without SDL's event queue (headless runs) as well.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     InstallQuitSignals();
@@ -256,7 +269,8 @@ int Program::RunGame()
     }
     else
     {
-        engine::Input::Instance().SetScreen(m_Options.width, m_Options.height, 0.0f);
+        const engine::ScreenRect game = engine::GameViewport::Fit(m_Options.width, m_Options.height);
+        engine::Input::Instance().SetScreen(game.width, game.height, 0.0f);
     }
 
     // The render benchmark measures the engine's sample scene against an empty frame.

@@ -1,6 +1,7 @@
 #include "framework/BackgroundPause.h"
 
 #include "framework/GameManager.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 
 namespace TorvinSDKSlim
@@ -38,6 +39,8 @@ void BackgroundPause::Hold()
     // Every state stops, not only play: a revive countdown or a coin flight would run on as well.
     m_TimeScale = engine::Time::TimeScale();
     engine::Time::SetTimeScale(0.0f);
+    LOG_INFO(Name(), "OnApplicationPause", "the game is away: time stopped",
+             m_PausedLevel ? ", the level paused" : "");
 }
 
 void BackgroundPause::Release()
@@ -53,6 +56,7 @@ void BackgroundPause::Release()
     {
         manager->UnPauseGame();
     }
+    LOG_INFO(Name(), "OnApplicationPause", "the game is back: time runs", m_PausedLevel ? ", the level goes on" : "");
     m_PausedLevel = false;
 }
 }  // namespace TorvinSDKSlim

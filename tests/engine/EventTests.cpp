@@ -1,7 +1,9 @@
 // Multicast events: order, removal by member function or token, and the list a raise runs.
 #include <gtest/gtest.h>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Event.h"
+#include "platform/core/SceneObject.h"
 
 using namespace engine;
 
@@ -89,4 +91,39 @@ TEST(EventTest, HandlersRemovedInsideARaiseStillRunWhileTheListIsReusedAfterward
     event.Subscribe(other, [&] { log.push_back("again"); });
     event.Raise();
     EXPECT_EQ(log, (std::vector<std::string>{"again"}));
+}
+
+namespace
+{
+struct Counting : Component
+{
+    int* calls = nullptr;
+    void OnRaised(int) { ++*calls; }
+};
+}  // namespace
+
+// A component is kept by its handle: one destroyed by an earlier handler of the same raise is
+// not called (it used to be called after it was freed).
+TEST(EventTest, AComponentDestroyedDuringARaiseIsNotCalled)
+{
+    Engine engine;
+    Event<int> event;
+    int calls = 0;
+    SceneObject& doomed = engine.CreateObject("Doomed");
+    Counting& subscriber = doomed.AddComponent<Counting>();
+    subscriber.calls = &calls;
+    SceneObject& survivor = engine.CreateObject("Survivor");
+    Counting& other = survivor.AddComponent<Counting>();
+    other.calls = &calls;
+
+    const EventToken killer = EventToken::Make();
+    event.Subscribe(killer, [&](int) { engine.DestroyImmediate(doomed); });
+    event.Subscribe<&Counting::OnRaised>(&subscriber);
+    event.Subscribe<&Counting::OnRaised>(&other);
+    event.Raise(1);
+    EXPECT_EQ(calls, 1) << "only the living subscriber ran";
+
+    event.Unsubscribe(killer);
+    event.Raise(2);
+    EXPECT_EQ(calls, 2) << "a dead subscriber left in the list is skipped on later raises too";
 }

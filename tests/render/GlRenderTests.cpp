@@ -9,6 +9,7 @@
 
 #include "platform/anim/particles/ParticleSystem.h"
 #include "platform/core/Engine.h"
+#include "platform/render/GameViewport.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshFactory.h"
@@ -140,6 +141,32 @@ TEST_F(GlRender, DrawsTheBackgroundAndAnUnlitBoxAndWritesItAsPng)
     EXPECT_EQ(std::memcmp(read, image.rgba.data(), image.rgba.size()), 0);
     stbi_image_free(read);
     std::filesystem::remove(path);
+}
+
+// A window outside the game's aspect range shows the game centred with black bars, the camera's
+// clear and the scene kept inside; the capture is of the whole window.
+TEST_F(GlRender, AWindowOutsideTheAspectRangeGetsBarsAroundTheGame)
+{
+    AddBox(Vector3(0.0f), 2.0f, Colors::Red, eShading::Unlit);
+    const Color black(0.0f, 0.0f, 0.0f, 1.0f);
+    GameViewport::SetAspectRange(0.25f, 0.4f);  // the 9:16 window is too wide: 64 of 90 columns
+    CpuImage image = Render();
+    EXPECT_EQ(m_Renderer->Width(), 64);
+    EXPECT_EQ(m_Renderer->Height(), k_Height);
+    EXPECT_TRUE(Near(PixelAt(image, 3, k_Height / 2), black));
+    EXPECT_TRUE(Near(PixelAt(image, k_Width - 4, 5), black));
+    EXPECT_TRUE(Near(PixelAt(image, 16, 5), k_Background));
+    EXPECT_TRUE(Near(PixelAt(image, k_Width / 2, k_Height / 2), Colors::Red)) << "the scene stays centred";
+
+    GameViewport::SetAspectRange(0.7f, 1.0f);  // too tall: 129 of 160 rows
+    image = Render();
+    EXPECT_EQ(m_Renderer->Height(), 129);
+    EXPECT_TRUE(Near(PixelAt(image, k_Width / 2, 3), black));
+    EXPECT_TRUE(Near(PixelAt(image, 3, k_Height - 4), black));
+    EXPECT_TRUE(Near(PixelAt(image, 3, 20), k_Background));
+    GameViewport::ResetAspectRange();
+    image = Render();
+    EXPECT_TRUE(Near(PixelAt(image, 3, 3), k_Background)) << "no range: no bars";
 }
 
 TEST_F(GlRender, LambertShadingFollowsTheLight)

@@ -123,6 +123,22 @@ TEST(SdlInputAdapter, MouseAndFirstFingerShareOnePointer)
     }
 }
 
+// With bars around the game, positions are the game's: the bars' width is taken off.
+TEST(SdlInputAdapter, PositionsAreRelativeToTheGamesRectangle)
+{
+    Input& input = Input::Instance();
+    input.Reset();
+    SdlInputAdapter adapter;
+    adapter.SetScreen(1536, 2048, 2.0f);
+    adapter.SetGameOrigin(Vector2(192.0f, 0.0f));
+    adapter.Translate(MouseButton(true, 200, 100), input);  // window points: pixel 400, 200
+    adapter.Translate(MouseButton(false, 200, 100), input);
+    adapter.Translate(Finger(SDL_FINGERDOWN, 0.5f, 0.25f), input);
+    std::vector<PointerEvent> drained;
+    input.Drain(drained);
+    EXPECT_EQ(Describe(drained), "down(208,200) up(208,200) down(576,512) ");
+}
+
 class LifecycleRecorder : public Component
 {
   public:

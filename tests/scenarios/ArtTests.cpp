@@ -10,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SkinnedMeshRenderer.h"
+#include "scene/art/AppIcon.h"
 #include "scene/art/ObjectModels.h"
 #include "scene/art/SquashFollower.h"
 
@@ -164,5 +165,32 @@ TEST(ObjectModels, SquashedPartsFollowTheBodyDownAndBack)
     engine.Frame(1.0f / 60.0f);
     EXPECT_FLOAT_EQ(cherry->LocalPosition().y, rest.y);
     EXPECT_FLOAT_EQ(cherry->LocalScale().x, restScale.x);
+}
+
+// The icon is a rounded tile: see-through corners, an opaque body that holds the game's colours
+// (the mint sky, the dark belt, the red apple), and the same picture at every size.
+TEST(AppIconTest, IsARoundedTileOfTheGamesColoursAtAnySize)
+{
+    for (const int size : {16, 64, 256})
+    {
+        const engine::CpuImage icon = scene::DrawAppIcon(size);
+        ASSERT_EQ(icon.width, size);
+        ASSERT_EQ(icon.rgba.size(), static_cast<std::size_t>(size * size * 4));
+        auto pixel = [&](float i_U, float i_V)
+        {
+            const int x = std::min(size - 1, static_cast<int>(i_U * static_cast<float>(size)));
+            const int y = std::min(size - 1, static_cast<int>(i_V * static_cast<float>(size)));
+            const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + x) * 4;
+            return std::vector<int>(icon.rgba.begin() + static_cast<std::ptrdiff_t>(at),
+                                    icon.rgba.begin() + static_cast<std::ptrdiff_t>(at + 4));
+        };
+        EXPECT_EQ(pixel(0.0f, 0.0f)[3], 0) << size << ": the corner is cut";
+        EXPECT_EQ(pixel(0.5f, 0.5f)[3], 255) << size;
+        const std::vector<int> sky = pixel(0.1f, 0.5f);
+        EXPECT_GT(sky[1], sky[0]) << size << ": mint beside the belt";
+        const std::vector<int> apple = pixel(0.5f, 0.3f);
+        EXPECT_GT(apple[0], 150) << size;
+        EXPECT_LT(apple[1], 80) << size << ": the apple is red";
+    }
 }
 }  // namespace

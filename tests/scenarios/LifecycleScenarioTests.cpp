@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -54,7 +55,8 @@ struct Game
     std::filesystem::path data;
 
     explicit Game(const std::string& i_Name)
-        : data(std::filesystem::temp_directory_path() / ("twerk-lifecycle-" + i_Name))
+        : data(std::filesystem::temp_directory_path() /
+               ("twerk-lifecycle-" + i_Name + "-" + std::to_string(::getpid())))
     {
         std::filesystem::remove_all(data);
         engine::Input::Instance().Reset();
@@ -151,6 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
         AwayCase{"minimise",
                  {WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST), WindowEvent(SDL_WINDOWEVENT_MINIMIZED)},
                  {WindowEvent(SDL_WINDOWEVENT_RESTORED), WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)}},
+        AwayCase{"hidden", {WindowEvent(SDL_WINDOWEVENT_HIDDEN)}, {WindowEvent(SDL_WINDOWEVENT_SHOWN)}},
         AwayCase{"background",
                  {AppEvent(SDL_APP_WILLENTERBACKGROUND), AppEvent(SDL_APP_DIDENTERBACKGROUND)},
                  {AppEvent(SDL_APP_WILLENTERFOREGROUND), AppEvent(SDL_APP_DIDENTERFOREGROUND)}}),

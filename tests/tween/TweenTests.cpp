@@ -5,6 +5,7 @@
 #include <array>
 
 #include "TweenFixture.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 
 using namespace engine;
@@ -194,6 +195,29 @@ TEST_F(TweenTest, KillByIdMatchesOnlyTheSameKindAndValue)
     EXPECT_FALSE(byObject.IsActive());
     EXPECT_TRUE(other.IsActive());
     EXPECT_EQ(Tweens::Kill(57), 0);
+}
+
+// An object id of a component is its handle: a component made after another was destroyed (in
+// the slot, and often at the address, the old one freed) never matches the old one's tweens.
+TEST_F(TweenTest, ObjectIdsOfComponentsMatchOnlyThatComponentWhileItLives)
+{
+    struct Owner : engine::Component
+    {
+    };
+    engine::SceneObject& first = m_Engine.CreateObject("First");
+    const Owner* firstOwner = &first.AddComponent<Owner>();
+    const TweenId firstId(firstOwner);
+    Tween owned = ValueTo(1.0f, 1.0f).SetId(firstOwner);
+    EXPECT_EQ(firstId.Kind(), TweenId::eKind::Handle);
+    EXPECT_NE(firstId, TweenId(static_cast<const void*>(firstOwner))) << "a handle id is not an address id";
+
+    m_Engine.DestroyImmediate(first);
+    engine::SceneObject& second = m_Engine.CreateObject("Second");
+    const Owner* secondOwner = &second.AddComponent<Owner>();
+    EXPECT_NE(TweenId(secondOwner), firstId);
+    EXPECT_EQ(Tweens::Kill(secondOwner), 0) << "the new component has no tweens";
+    EXPECT_TRUE(owned.IsActive());
+    EXPECT_EQ(Tweens::Kill(firstId), 1) << "the old id still reaches its own tweens";
 }
 
 TEST_F(TweenTest, GlobalCompletePauseAndPlayById)

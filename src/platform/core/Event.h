@@ -8,14 +8,22 @@
 //   event.Subscribe<&Foo::OnReset>(this);   event.Unsubscribe<&Foo::OnReset>(this);
 //   event.Subscribe(token, [](int) {...});  event.Unsubscribe(token);
 // Subscribing the same handler twice adds it twice; unsubscribing removes the latest one.
+//
+// A subscriber with a handle (a component: anything whose Id() is a HandleId) is kept by that
+// handle: a raise skips it once it is destroyed, even when the raise began while it was alive, so
+// a handler that destroys another subscriber never leads to a call into freed memory. Other
+// subscribers are kept by address and must unsubscribe before they go.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "platform/core/Handle.h"
+
 namespace engine
 {
+
 // A named subscription key for handlers that are not member functions.
 struct EventToken
 {
@@ -39,6 +47,10 @@ public:
     {
         Handler handler;
         handler.object = i_Object;
+        if constexpr (HasHandle<C>)
+        {
+            handler.handle = i_Object->Id();
+        }
         handler.method = &MethodKey<Method>;
         handler.thunk = [](void* i_Self, Args... i_Args)
         { (static_cast<C*>(i_Self)->*Method)(std::forward<Args>(i_Args)...); };
@@ -82,6 +94,10 @@ public:
         }
         for (const Handler& h : *list)
         {
+            if (!h.handle.IsNull() && HandleTable::Instance().Resolve(h.handle) == nullptr)
+            {
+                continue;  // destroyed since it subscribed
+            }
             if (h.thunk != nullptr)
             {
                 h.thunk(h.object, i_Args...);
@@ -98,6 +114,7 @@ private:
     struct Handler
     {
         void* object = nullptr;
+        HandleId handle;  // null for subscribers without a handle
         const void* method = nullptr;
         void (*thunk)(void*, Args...) = nullptr;
         EventToken token;

@@ -2,6 +2,7 @@
 // Generational handles: users hold (index, generation) pairs, never raw pointers. A slot's
 // generation grows when its object dies, so every handle to a dead object reads as dead and
 // nothing dangles. Index 0 is never handed out, so a default handle is always dead.
+#include <concepts>
 #include <cstdint>
 #include <vector>
 
@@ -13,6 +14,12 @@ struct HandleId
     uint32_t generation = 0;
     bool operator==(const HandleId&) const = default;
     bool IsNull() const { return index == 0; }
+};
+
+// Things that carry a handle (scene objects and components): Id() gives their HandleId.
+template <class C>
+concept HasHandle = requires(const C& i_Object) {
+    { i_Object.Id() } -> std::same_as<HandleId>;
 };
 
 class HandleTable

@@ -12,7 +12,7 @@ void SdlInputAdapter::SetScreen(int i_PixelWidth, int i_PixelHeight, float i_Pix
 
 Vector2 SdlInputAdapter::FingerPosition(float i_X, float i_Y) const
 {
-    return Vector2(i_X * static_cast<float>(m_Width), i_Y * static_cast<float>(m_Height));
+    return Vector2(i_X * static_cast<float>(m_Width), i_Y * static_cast<float>(m_Height)) - m_Origin;
 }
 
 bool SdlInputAdapter::Translate(const SDL_Event& i_Event, Input& io_Input)
@@ -27,8 +27,9 @@ bool SdlInputAdapter::Translate(const SDL_Event& i_Event, Input& io_Input)
             {
                 return e.which == SDL_TOUCH_MOUSEID;
             }
-            const Vector2 at(static_cast<float>(e.x) * m_PixelsPerPoint,
-                             static_cast<float>(e.y) * m_PixelsPerPoint);
+            const Vector2 at =
+                Vector2(static_cast<float>(e.x) * m_PixelsPerPoint, static_cast<float>(e.y) * m_PixelsPerPoint) -
+                m_Origin;
             const bool down = i_Event.type == SDL_MOUSEBUTTONDOWN;
             if (down == m_MouseDown)
             {
@@ -45,8 +46,9 @@ bool SdlInputAdapter::Translate(const SDL_Event& i_Event, Input& io_Input)
             {
                 return e.which == SDL_TOUCH_MOUSEID;
             }
-            io_Input.QueueMove(Vector2(static_cast<float>(e.x) * m_PixelsPerPoint,
-                                       static_cast<float>(e.y) * m_PixelsPerPoint));
+            io_Input.QueueMove(
+                Vector2(static_cast<float>(e.x) * m_PixelsPerPoint, static_cast<float>(e.y) * m_PixelsPerPoint) -
+                m_Origin);
             return true;
         }
         case SDL_FINGERDOWN:

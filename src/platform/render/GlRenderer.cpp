@@ -16,6 +16,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
+#include "platform/render/GameViewport.h"
 #include "platform/render/GlShaders.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -117,8 +118,8 @@ class GlRenderer final : public Renderer
     bool Init(std::string& o_Error);
 
     bool IsNull() const override { return false; }
-    int Width() const override { return m_Window.Width(); }
-    int Height() const override { return m_Window.Height(); }
+    int Width() const override { return GameViewport::Fit(m_Window.Width(), m_Window.Height()).width; }
+    int Height() const override { return GameViewport::Fit(m_Window.Width(), m_Window.Height()).height; }
     void Resize(int /*i_Width*/, int /*i_Height*/) override {}
     void CaptureNextFrame() override { m_CaptureRequested = true; }
     bool TakeCapture(CpuImage& o_Image) override
@@ -152,6 +153,8 @@ class GlRenderer final : public Renderer
     GLuint TextureFor(const CpuImage& i_Image, bool i_Repeat);
     void SetInstanceAttributes(std::size_t i_FirstInstance);
     void ReadBack(int i_Width, int i_Height);
+    // Clears the bars around the game's rectangle and draws into it from here on.
+    ScreenRect BeginGameViewport();
     void SweepMeshes();
 
     Window& m_Window;
@@ -674,13 +677,34 @@ void GlRenderer::SweepMeshes()
     }
 }
 
+ScreenRect GlRenderer::BeginGameViewport()
+{
+    const int windowWidth = std::max(1, m_Window.Width());
+    const int windowHeight = std::max(1, m_Window.Height());
+    const ScreenRect game = GameViewport::Fit(windowWidth, windowHeight);
+    glDisable(GL_SCISSOR_TEST);
+    if (game.width != windowWidth || game.height != windowHeight)
+    {
+        glViewport(0, 0, windowWidth, windowHeight);
+        glDepthMask(GL_TRUE);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    // GL counts rows from the bottom. The scissor keeps the cameras' clears inside the game.
+    const int bottom = windowHeight - game.y - game.height;
+    glViewport(game.x, bottom, game.width, game.height);
+    glScissor(game.x, bottom, game.width, game.height);
+    glEnable(GL_SCISSOR_TEST);
+    return game;
+}
+
 void GlRenderer::Render()
 {
-    const int width = std::max(1, m_Window.Width());
-    const int height = std::max(1, m_Window.Height());
+    const ScreenRect game = BeginGameViewport();
+    const int width = game.width;
+    const int height = game.height;
     m_Stats.drawCalls = 0;
     m_Stats.uiQuads = 0;
-    glViewport(0, 0, width, height);
     glFrontFace(GL_CW);
 
     const auto& lights = RenderWorld::Instance().Lights();
@@ -738,9 +762,11 @@ void GlRenderer::Render()
     DrawUi(width, height);
     glBindVertexArray(0);
 
+    glDisable(GL_SCISSOR_TEST);
     if (m_CaptureRequested)
     {
-        ReadBack(width, height);
+        // The whole window, bars included: what the player sees.
+        ReadBack(std::max(1, m_Window.Width()), std::max(1, m_Window.Height()));
     }
     m_Window.Swap();
     ++m_Stats.frames;

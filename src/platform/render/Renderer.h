@@ -29,7 +29,7 @@ class Renderer : public EngineService
     ~Renderer() override = default;
 
     virtual bool IsNull() const = 0;
-    // Size of what is drawn, in pixels.
+    // Size of the game's picture in pixels (inside the window's bars, see GameViewport.h).
     virtual int Width() const = 0;
     virtual int Height() const = 0;
     // The window changed size (the SDL platform calls this).

@@ -1,6 +1,7 @@
 // SDL event pump and lifecycle translation; see SdlPlatform.h.
 #include "platform/render/SdlPlatform.h"
 
+#include "platform/render/GameViewport.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 
@@ -31,8 +32,11 @@ void SdlPlatform::RefreshScreen()
     {
         dpi = 0.0f;
     }
-    Input::Instance().SetScreen(width, height, dpi);
+    // The game sees its own rectangle as the screen; the bars around it are not part of it.
+    const ScreenRect game = GameViewport::Fit(width, height);
+    Input::Instance().SetScreen(game.width, game.height, dpi);
     m_Adapter.SetScreen(width, height, pixelsPerPoint);
+    m_Adapter.SetGameOrigin(Vector2(static_cast<float>(game.x), static_cast<float>(game.y)));
     if (m_Renderer != nullptr)
     {
         m_Renderer->Resize(width, height);
@@ -111,10 +115,14 @@ void SdlPlatform::HandleEvent(const SDL_Event& i_Event)
                     m_Engine.NotifyFocus(false);
                     SetAway(k_AwayUnfocused, true);
                     break;
+                // A hidden window (unmapped, or minimised by a window manager that only hides
+                // it) is as away as a minimised one.
                 case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
                     SetAway(k_AwayMinimised, true);
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
                     SetAway(k_AwayMinimised, false);
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:

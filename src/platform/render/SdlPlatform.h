@@ -4,7 +4,7 @@
 // into the engine's notifications:
 //  - focus gained / lost            -> NotifyFocus(true / false)
 //  - the application is away while it is in the background (the phone's will enter background
-//    to did enter foreground), minimised, or out of focus (a desktop window behind another is the
+//    to did enter foreground), minimised or hidden, or out of focus (a desktop window behind another is the
 //    phone's app in the background): NotifyPause(true) when it goes away for the first of these
 //    reasons, NotifyPause(false) once none is left. Leaving reports focus, then pause; returning,
 //    resume, then focus. SetPauseOnWindowEvents(false) counts only the background (a window

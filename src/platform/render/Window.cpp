@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/render/DrawList.h"
+
 namespace engine
 {
 namespace
@@ -200,6 +202,24 @@ int Window::Height() const
 uint32_t Window::SdlWindowId() const
 {
     return SDL_GetWindowID(m_Window);
+}
+
+void Window::SetIcon(const CpuImage& i_Image)
+{
+    if (m_Offscreen || i_Image.width <= 0 || i_Image.height <= 0 ||
+        i_Image.rgba.size() < static_cast<std::size_t>(i_Image.width) * static_cast<std::size_t>(i_Image.height) * 4)
+    {
+        return;
+    }
+    // The surface borrows the pixels; SDL copies them into the window's icon.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(i_Image.rgba.data()), i_Image.width,
+                                                              i_Image.height, 32, i_Image.width * 4,
+                                                              SDL_PIXELFORMAT_RGBA32);
+    if (surface != nullptr)
+    {
+        SDL_SetWindowIcon(m_Window, surface);
+        SDL_FreeSurface(surface);
+    }
 }
 
 void Window::MakeCurrent()

@@ -10,6 +10,8 @@ struct SDL_Window;
 
 namespace engine
 {
+struct CpuImage;
+
 enum class eWindowMode
 {
     Visible,
@@ -49,6 +51,8 @@ class Window
     int Width() const;
     int Height() const;
     uint32_t SdlWindowId() const;
+    // The window's icon (RGBA, row 0 at the top); ignored by offscreen windows.
+    void SetIcon(const CpuImage& i_Image);
     void MakeCurrent();
     void Swap();
     SDL_Window* Handle() const { return m_Window; }

@@ -100,6 +100,8 @@ std::string TweenId::ToString() const
         }
         case eKind::Object:
             return Log::Concat("object ", AsObject());
+        case eKind::Handle:
+            return Log::Concat("object #", m_Value & 0xffffffffu, ".", m_Value >> 32);
     }
     return "none";
 }

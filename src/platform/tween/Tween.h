@@ -24,6 +24,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/core/Handle.h"
 #include "platform/core/Math.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/InlineFunction.h"
@@ -50,8 +51,10 @@ enum class eUpdateType
     Manual = 3,  // only through TweenEngine::ManualUpdate
 };
 
-// A tween id: nothing, an int, a string or an object address. Ids of different kinds never match
-// (the int 57 is not the string "57"). Strings are interned, so an id is a small value.
+// A tween id: nothing, an int, a string or an object. Ids of different kinds never match (the int
+// 57 is not the string "57"). Strings are interned, so an id is a small value. An object with a
+// handle (a scene object or a component) is identified by its handle, so an object made later at
+// a freed object's address never matches the freed one's tweens; any other object by address.
 class TweenId
 {
   public:
@@ -60,7 +63,8 @@ class TweenId
         None,
         Int,
         String,
-        Object,
+        Object,  // by address
+        Handle,  // an object by its handle
     };
 
     TweenId() = default;
@@ -70,6 +74,14 @@ class TweenId
     TweenId(std::string_view i_Value);    // NOLINT
     TweenId(const std::string& i_Value);  // NOLINT
     TweenId(const void* i_Object);        // NOLINT
+    template <class C>
+    requires HasHandle<C>
+    TweenId(const C* i_Object)  // NOLINT
+        : m_Kind(i_Object != nullptr ? eKind::Handle : eKind::None),
+          m_Value(i_Object != nullptr ? (static_cast<uint64_t>(i_Object->Id().generation) << 32) | i_Object->Id().index
+                                      : 0)
+    {
+    }
 
     eKind Kind() const { return m_Kind; }
     bool IsNone() const { return m_Kind == eKind::None; }

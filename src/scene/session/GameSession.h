@@ -33,6 +33,11 @@ namespace scene
 {
 class GameServices;
 
+// The shapes of phone screens the layout is authored for, as width / height: from 9:21 to 9:16.
+// A window of another shape shows the game with bars (engine::GameViewport).
+constexpr float k_NarrowestAspect = 9.0f / 21.0f;
+constexpr float k_WidestAspect = 9.0f / 16.0f;
+
 struct GameSessionOptions
 {
     std::filesystem::path dataDir;  // empty: the application's default folder
