@@ -277,3 +277,47 @@ TEST(AdsManagerTest, BannerCommandsFollowTheGatesAndDestroyReportsDestroyedThenH
     EXPECT_FALSE(scene.Network().Banner().visible);
 }
 }  // namespace
+
+namespace
+{
+class ConsentScreen : public engine::Component, public TorvinSDKSlim::MenuManagerV1::IMenuScreen
+{
+  public:
+    int opened = 0;
+    void Open() override { ++opened; }
+    void Close() override {}
+    void Reset() override {}
+};
+
+TEST(AdsManagerTest, TheAdapterOpensTheConsentScreenWhenItIsRequiredNotGivenAndTheDialogApplies)
+{
+    const struct
+    {
+        const char* name;
+        bool required;
+        bool given;
+        int dialogState;
+        int opened;
+    } k_Cases[] = {
+        {"required, not given, applies", true, false, 1, 1},
+        {"already given", true, true, 1, 0},
+        {"dialog does not apply", true, false, 2, 0},
+        {"not required", false, false, 1, 0},
+    };
+    for (const auto& c : k_Cases)
+    {
+        SCOPED_TRACE(c.name);
+        AdsSceneOptions options;
+        options.scenario.consentDialogState = c.dialogState;
+        AdsScene scene(options);
+        scene.Config().Menus.GDPR.IsGDPRRequired = c.required;
+        scene.Storage().SetIsGDPRConsentGiven(c.given);
+        ConsentScreen& screen = scene.Engine().CreateObject("Screen_GDPR").AddComponent<ConsentScreen>();
+        TorvinSDKSlim::MenuManagerV1::MenuManagerBase::Instance().AddScreen("Screen_GDPR", screen);
+        ASSERT_TRUE(scene.RunUntilInit());
+        EXPECT_EQ(screen.opened, c.opened);
+        // Consent is declared to the network whatever the answer.
+        EXPECT_TRUE(scene.Network().HasUserConsent());
+    }
+}
+}  // namespace

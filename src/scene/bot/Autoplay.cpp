@@ -61,11 +61,12 @@ PlayerMotor* Player()
 
 std::string FormatLevel(const LevelResult& i_Result)
 {
-    char line[192];
+    char line[256];
     std::snprintf(line, sizeof(line),
-                  "level %d %s objects=%d smashed=%d missed=%d unbreakable_hits=%d multiplier=%d time=%.2f",
+                  "level %d %s objects=%d smashed=%d missed=%d unbreakable_hits=%d multiplier=%d time=%.2f ads=%s",
                   i_Result.level, i_Result.won ? "won" : "lost", i_Result.objects, i_Result.smashed,
-                  i_Result.missed, i_Result.unbreakableHits, i_Result.multiplier, i_Result.seconds);
+                  i_Result.missed, i_Result.unbreakableHits, i_Result.multiplier, i_Result.seconds,
+                  i_Result.ads.c_str());
     return line;
 }
 
@@ -231,11 +232,14 @@ void AutoplayBot::Act()
     {
         case eGameState::Idle:
             SetFinger(false);
-            if (m_LevelsStarted < m_Options.levels && !m_Tapped && m_StateTime >= m_Options.tapDelay &&
-                IsLevelLaidOut())
+            // A tap that did not start the level (it landed on an overlay, such as the countdown
+            // before an interstitial) is repeated, as a player would.
+            if (m_LevelsStarted < m_Options.levels && (!m_Tapped || m_StateTime >= m_RetapAt) &&
+                m_StateTime >= m_Options.tapDelay && IsLevelLaidOut())
             {
                 Tap();
                 m_Tapped = true;
+                m_RetapAt = m_StateTime + 1.0f;
             }
             break;
         case eGameState::Playing:
@@ -389,6 +393,7 @@ void AutoplayBot::CloseLevel(bool i_Won)
             m_Current.multiplier = multiplier->CurrentMultiplier();
         }
     }
+    m_Current.ads = m_AdsSeen.Take();
     m_Results.push_back(m_Current);
 }
 

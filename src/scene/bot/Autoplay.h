@@ -29,6 +29,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "scene/bot/AdsSeen.h"
 
 namespace engine
 {
@@ -91,10 +92,11 @@ struct LevelResult
     int unbreakableHits = 0;
     int multiplier = 0;
     double seconds = 0.0;
+    std::string ads = "none";  // ads shown since the previous level ended (AdsSeen)
 };
 
 // "level <n> <won|lost> objects=<k> smashed=<s> missed=<m> unbreakable_hits=<u> multiplier=<x>
-// time=<game seconds>".
+// time=<game seconds> ads=<none|banner+interstitial+rewarded...>".
 std::string FormatLevel(const LevelResult& i_Result);
 
 class AutoplayBot
@@ -155,6 +157,7 @@ class AutoplayBot
     AutoplayOptions m_Options;
 
     std::vector<LevelResult> m_Results;
+    AdsSeen m_AdsSeen;
     std::vector<Seen> m_Seen;
     LevelResult m_Current;
     bool m_LevelOpen = false;
@@ -164,6 +167,7 @@ class AutoplayBot
 
     bool m_FingerDown = false;
     bool m_Tapped = false;
+    float m_RetapAt = 0.0f;
     int m_LastState = -1;
     float m_StateTime = 0.0f;
     int m_StateFrames = 0;
