@@ -84,7 +84,11 @@ struct AnalyticsEditor
         i_Visitor("GameAnalyticsCustomDimensions02", GameAnalyticsCustomDimensions02);
         i_Visitor("GameAnalyticsCustomDimensions03", GameAnalyticsCustomDimensions03);
         i_Visitor("CollectorUrl", CollectorUrl);
+        i_Visitor("FacebookAppIds", FacebookAppIds);
     }
+
+    // The social network's app ids of this game (its own settings).
+    std::vector<std::string> FacebookAppIds;
 
     // Where the analytics clients post their batches (gzip NDJSON); empty: events stay in the
     // data folder's queues.

@@ -2,6 +2,7 @@
 
 #include "framework/AdsManager.h"
 #include "scene/game/AdsObjects.h"
+#include "analytics/AnalyticsServicesManager.h"
 #include "framework/AnalyticsManager.h"
 #include "framework/BackgroundPause.h"
 #include "framework/GameConfig.h"
@@ -82,7 +83,9 @@ Managers& BuildFrameworkObjects(engine::Engine& i_Engine, const GameSceneOptions
     registry.IsHapticEnabled = true;
     registry.DummyReferences = {"GameConfig", "GameSettings"};
     registry.Storage = &Child(i_Engine, root, "StorageManager").AddComponent<StorageManager>();
-    registry.Analytics = &Child(i_Engine, root, "AnalyticsManager").AddComponent<AnalyticsManager>();
+    AnalyticsServicesManager& analytics = Child(i_Engine, root, "AnalyticsManager").AddComponent<AnalyticsServicesManager>();
+    analytics.IsCurrentLevelZeroBased = false;  // this game stores levels from 1
+    registry.Analytics = &analytics;
     registry.Ads = &BuildAdsObjects(i_Engine, Child(i_Engine, root, "AdsManager"));
     registry.GameManager = &Child(i_Engine, root, "GameManager").AddComponent<GameManager>();
     registry.RemoteSettings =
