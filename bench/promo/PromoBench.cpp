@@ -3,11 +3,15 @@
 // hides when a level starts; here it is shown again at each start so that every measured frame
 // has the clip decoding on its worker and frames swapped into the texture.
 //
-// PlayFrame/0: without the window; PlayFrame/1: with it. Reported: the frame thread's time per
+// PlayFrame/0/x: without the window; PlayFrame/1/x: with it; PlayFrame/x/1: paced at 60 frames
+// per second of real time. Reported: the frame thread's time per
 // frame (cpu_time), allocations per frame on the frame thread once warm (goal 0), clip frames
 // shown per second of play (the clip runs at 20 fps), and with /process the whole process's
 // processor time per frame, which includes the decoding worker.
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <thread>
 
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +42,9 @@ bool InPlay()
 void PlayFrame(benchmark::State& state)
 {
     const bool promo = state.range(0) != 0;
+    // Paced: each frame takes at least 1/60 s of real time, as in the window, so the clip's
+    // decoding meets the pace it plays at (headless frames otherwise run far faster than it).
+    const bool paced = state.range(1) != 0;
     const std::filesystem::path data = std::filesystem::temp_directory_path() / "twerk-bench-promo";
     std::filesystem::remove_all(data);
     engine::Engine engine;
@@ -94,8 +101,15 @@ void PlayFrame(benchmark::State& state)
             window->Show();
             state.ResumeTiming();
         }
+        const auto frameStart = std::chrono::steady_clock::now();
         const long long before = benchalloc::Count();
         bot.Step();
+        if (paced)
+        {
+            state.PauseTiming();
+            std::this_thread::sleep_until(frameStart + std::chrono::microseconds(16667));
+            state.ResumeTiming();
+        }
         if (InPlay())
         {
             allocations += benchalloc::Count() - before;
@@ -109,8 +123,20 @@ void PlayFrame(benchmark::State& state)
     state.counters["play_frames"] = static_cast<double>(frames);
     session.reset();
 }
-BENCHMARK(PlayFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(3000);
-BENCHMARK(PlayFrame)->Name("PlayFrame/process")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(3000)
+BENCHMARK(PlayFrame)->Args({0, 0})->Args({1, 0})->Unit(benchmark::kMicrosecond)->Iterations(3000);
+BENCHMARK(PlayFrame)
+    ->Name("PlayFrame/process")
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(3000)
+    ->MeasureProcessCPUTime();
+BENCHMARK(PlayFrame)
+    ->Name("PlayFrame/paced/process")
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(300)
     ->MeasureProcessCPUTime();
 }  // namespace
 
