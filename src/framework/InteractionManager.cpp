@@ -1,5 +1,7 @@
 #include "framework/InteractionManager.h"
 
+#include "platform/core/SceneObject.h"
+
 namespace TorvinSDKSlim
 {
 IRateUsPopup* InteractionManager::Popup() const
