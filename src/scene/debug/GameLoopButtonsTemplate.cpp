@@ -18,12 +18,12 @@ namespace
 using engine::Vector2;
 using TorvinSDKSlim::Debugging::eGameLoopDebugType;
 
-struct ButtonSpec
+struct ButtonEntry
 {
     eGameLoopDebugType type;
     const char* label;
 };
-constexpr ButtonSpec k_Buttons[] = {
+constexpr ButtonEntry k_Buttons[] = {
     {eGameLoopDebugType::Complete, "WIN"},           {eGameLoopDebugType::FailedWithRevive, "FAIL+REVIVE"},
     {eGameLoopDebugType::Failed, "FAIL"},            {eGameLoopDebugType::PrevLevel, "PREV LEVEL"},
     {eGameLoopDebugType::NextLevel, "NEXT LEVEL"},   {eGameLoopDebugType::ResetLevel, "RESET LEVEL"},
@@ -85,13 +85,13 @@ engine::Template GameLoopButtonsTemplate()
             parentRect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
             parentRect.SetSizeDelta({0.0f, 0.0f});
             float y = -110.0f;
-            for (const ButtonSpec& spec : k_Buttons)
+            for (const ButtonEntry& entry : k_Buttons)
             {
-                engine::Button& button = AddButton(parent, TorvinSDKSlim::Debugging::TypeName(spec.type),
-                                                   {250.0f, 76.0f}, {-20.0f, y}, spec.label,
+                engine::Button& button = AddButton(parent, TorvinSDKSlim::Debugging::TypeName(entry.type),
+                                                   {250.0f, 76.0f}, {-20.0f, y}, entry.label,
                                                    {0.55f, 0.2f, 0.6f, 0.9f});
                 auto& debug = button.Object().AddComponent<TorvinSDKSlim::Debugging::GameLoopDebugButton>();
-                debug.m_Type = spec.type;
+                debug.m_Type = entry.type;
                 debug.m_Button = &button;
                 y -= 88.0f;
             }
