@@ -155,6 +155,8 @@ const std::vector<Flag>& Flags()
          { return ParseNumber("--bench-frames", v, 1, 1000000, o.benchFrames); }},
         {"--report-startup", "", "print the time from process start to the first rendered frame",
          Switch(&Options::reportStartup)},
+        {"--print-remote", "", "start the game, wait for the remote configuration, print each remote value with its source and exit",
+         Switch(&Options::printRemote)},
         {"--version", "", "print the version and exit", Switch(&Options::version)},
         {"--write-icon", "FILE", "write the game's icon (256x256 PNG) to FILE and exit",
          [](Options& o, std::string_view v) { return NonEmpty("--write-icon", v, o.writeIcon); }},

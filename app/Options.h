@@ -39,6 +39,7 @@ struct Options
     std::optional<uint64_t> seed;
     std::optional<eLogChoice> log;  // unset: the game's own logging (off once the framework starts)
     bool reportStartup = false;     // print the time from process start to the first rendered frame
+    bool printRemote = false;       // print the remote values with their sources once the update notification came
     bool help = false;
     bool version = false;
     std::string writeIcon;  // write the game's icon as PNG to this file and exit

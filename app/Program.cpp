@@ -16,6 +16,7 @@
 #include <SDL.h>
 
 #include "QuitSignals.h"
+#include "RemoteReport.h"
 #include "framework/ConfigLoader.h"
 #include "platform/audio/Mixer.h"
 #include "platform/core/Engine.h"
@@ -239,17 +240,25 @@ int Program::RunGame()
     // Our handlers, not SDL's: they work without SDL's event queue (headless runs) as well.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     InstallQuitSignals();
-    // The sprite and glyph atlases are pure CPU work: rasterise them while the window and its GL
-    // context come up, so the first frame waits for neither.
-    std::thread atlases(
-        []
-        {
-            engine::SpriteAtlas::Default();
-            engine::Font::Default();
-        });
+    // The sprite and glyph atlases are pure CPU work: when something will draw, rasterise them
+    // while the window and its GL context come up, so the first frame waits for neither. A run
+    // without a picture never rasterises them.
     const eDisplay display = ChooseDisplay();
+    std::thread atlases;
+    if (display != eDisplay::None)
+    {
+        atlases = std::thread(
+            []
+            {
+                engine::SpriteAtlas::Default().Image();
+                engine::Font::Default().Atlas();
+            });
+    }
     const bool opened = OpenDisplay(display);
-    atlases.join();
+    if (atlases.joinable())
+    {
+        atlases.join();
+    }
     if (!opened)
     {
         return 1;
@@ -288,6 +297,10 @@ int Program::RunGame()
     if (!StartGame())
     {
         return 1;
+    }
+    if (m_Options.printRemote)
+    {
+        return app::PrintRemoteValues(*m_Engine, stdout);
     }
     if (m_Options.autoplay)
     {

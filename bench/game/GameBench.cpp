@@ -1,10 +1,13 @@
 // The whole game, headless, played by the autoplay bot.
 //
-// SteadyPlay: one frame of a level in play (character walking, strikes, smashes, splats), with
-// the allocations of those frames; the frames between levels (result, reset, the next layout)
-// run untimed and their allocations are reported per level. Goal: 0 allocations per frame.
-// Autoplay: three levels from a fresh launch; game_per_cpu is game seconds played per second of
-// processor time (goal: 200 or more on one core).
+// SteadyPlay/level:N: one frame of a level in play (character walking, strikes, smashes,
+// splats), with the allocations of those frames, from level N on (a late level has more and
+// faster objects); the frames between levels (result, reset, the next layout) run untimed and
+// their allocations are reported per level. Goals: 0 allocations per frame, and level 50 at most
+// 1.5 times the cost of level 1.
+// Autoplay/level:N: three levels from a fresh launch that starts at level N; game_per_cpu is
+// game seconds played per second of processor time (goal: 300 or more on one core at every
+// level).
 //
 // "game_bench --autoplay N [--seed S]" instead plays N levels, prints the bot's report and the
 // peak resident memory of the process (goal for 10 levels: 60 MB or less).
@@ -22,6 +25,8 @@
 
 #include "common/CountingAllocator.h"
 #include "framework/GameManager.h"
+#include "framework/Managers.h"
+#include "framework/StorageManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
@@ -65,9 +70,17 @@ bool InPlay()
     return GameManager::Instance().GameState == eGameState::Playing;
 }
 
+// Lays out the given level in place, as the debug shortcut to another level does.
+void GoToLevel(int i_Level)
+{
+    TorvinSDKSlim::Managers::GetStorage().SetCurrentLevel(i_Level);
+    GameManager::Instance().ResetGame();
+}
+
 void SteadyPlay(benchmark::State& state)
 {
     Game game("steady", 3);
+    GoToLevel(static_cast<int>(state.range(0)));
     scene::AutoplayOptions options;
     options.levels = 1 << 30;
     scene::AutoplayBot bot(game.engine, *game.session, options);
@@ -115,7 +128,7 @@ void SteadyPlay(benchmark::State& state)
     state.counters["allocs_per_level_change"] =
         levels > 0 ? static_cast<double>(otherAllocations) / levels : 0.0;
 }
-BENCHMARK(SteadyPlay)->Unit(benchmark::kMicrosecond)->Iterations(6000);
+BENCHMARK(SteadyPlay)->ArgName("level")->Arg(1)->Arg(50)->Unit(benchmark::kMicrosecond)->Iterations(6000);
 
 void Autoplay(benchmark::State& state)
 {
@@ -125,6 +138,7 @@ void Autoplay(benchmark::State& state)
     {
         state.PauseTiming();
         auto game = std::make_unique<Game>("autoplay", 5);
+        GoToLevel(static_cast<int>(state.range(0)));
         scene::AutoplayOptions options;
         options.levels = 3;
         scene::AutoplayBot bot(game->engine, *game->session, options);
@@ -143,7 +157,7 @@ void Autoplay(benchmark::State& state)
     state.counters["game_seconds"] = gameSeconds;
     state.counters["game_per_cpu"] = cpuSeconds > 0.0 ? gameSeconds / cpuSeconds : 0.0;
 }
-BENCHMARK(Autoplay)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Autoplay)->ArgName("level")->Arg(1)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int PlayLevels(int i_Levels, uint64_t i_Seed)
 {

@@ -58,6 +58,19 @@ void MenuManagerBase::CloseMenuScreen(std::string_view i_MenuScreen)
     }
 }
 
+bool MenuManagerBase::HandleBackKey()
+{
+    // The latest screen opened is the one on top.
+    for (auto it = OpenedScreens.rbegin(); it != OpenedScreens.rend(); ++it)
+    {
+        if (IMenuScreen* screen = Find(*it))
+        {
+            return screen->OnBackKey();
+        }
+    }
+    return false;
+}
+
 void MenuManagerBase::CloseAll()
 {
     if (!m_HasScreensRoot)

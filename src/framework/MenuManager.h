@@ -27,6 +27,13 @@ class IMenuScreen
     virtual void Open() = 0;
     virtual void Close() = 0;
     virtual void Reset() = 0;
+    // The back key (Esc on desktop) while this is the latest screen opened: closes it by default;
+    // a screen with its own meaning for back overrides it. False leaves the key unused.
+    virtual bool OnBackKey()
+    {
+        Close();
+        return true;
+    }
 };
 
 class MenuManagerBase : public Singleton<MenuManagerBase>
@@ -49,6 +56,9 @@ class MenuManagerBase : public Singleton<MenuManagerBase>
     virtual void CloseMenuScreen(std::string_view i_MenuScreen);
     virtual void CloseAll();
     virtual bool IsScreenOpened(std::string_view i_MenuScreen) const;
+    // Hands the back key to the latest opened screen still registered; false when no screen is
+    // open or it left the key unused.
+    bool HandleBackKey();
 
     void OnEnable() override;
     void OnDisable() override;

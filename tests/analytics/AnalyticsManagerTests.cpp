@@ -285,7 +285,7 @@ TEST(AnalyticsManagerTest, PropertiesAreSentOnceAndAdEventsCarryTheirFields)
     fs::remove_all(data);
 }
 
-TEST(AnalyticsManagerTest, EventsOfARunArriveAtTheDevelopersCollector)
+TEST(AnalyticsManagerTest, EventsOfARunReachTheDevelopersCollectorAtTheLatestAtQuit)
 {
     const fs::path data = FreshDir();
     devserver::DevServerOptions options;
@@ -302,14 +302,9 @@ TEST(AnalyticsManagerTest, EventsOfARunArriveAtTheDevelopersCollector)
         for (engine::sdk::AnalyticsClient* client : run.Clients().Clients())
         {
             logged += client->Logged();
-            client->UploadSoon();
         }
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (server.AcceptedEvents() < logged && std::chrono::steady_clock::now() < end)
-        {
-            run.Frames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        // No batch is full and the upload interval (2 s of real time) has most likely not
+        // passed: the drain at quit sends what is left.
     }
     EXPECT_GT(logged, 10u);
     EXPECT_EQ(server.AcceptedEvents(), logged);

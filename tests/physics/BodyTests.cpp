@@ -180,6 +180,59 @@ TEST(BodyTest, DynamicChildOfAMovedParentWritesItsWorldPose)
     EXPECT_NEAR(child.GetTransform().LocalPosition().z, 0.5f, 1e-3f);
 }
 
+TEST(BodyTest, ASleepingPieceCarriedByAMovingParentStaysAsleepAndFollowsIt)
+{
+    PhysicsScene scene;
+    SceneObject& floor = scene.Object("Floor", Vector3(0.0f, -0.5f, 0.0f));
+    floor.AddComponent<BoxCollider>(Vector3(40.0f, 1.0f, 40.0f));
+    SceneObject& carrier = scene.Object("Carrier", Vector3(0.0f));
+    SceneObject& piece = scene.engine.CreateObject("Piece", &carrier.GetTransform());
+    piece.GetTransform().SetLocalPosition(Vector3(0.0f, 0.25f, 0.0f));
+    auto& body = piece.AddComponent<Rigidbody>();
+    piece.AddComponent<BoxCollider>(Vector3(0.5f));
+    scene.Step(50);
+    body.Sleep();
+    // The carrier slides along like an object on the belt, taking the resting piece with it.
+    for (int i = 0; i < 100; ++i)
+    {
+        carrier.GetTransform().SetPosition(carrier.GetTransform().Position() + Vector3(0.01f, 0.0f, 0.0f));
+        scene.Step();
+    }
+    EXPECT_TRUE(body.IsSleeping());
+    EXPECT_NEAR(piece.GetTransform().Position().x, 1.0f, 1e-3f);
+    EXPECT_NEAR(piece.GetTransform().Position().y, 0.25f, 0.02f);
+
+    // Moved by a hand of its own, it wakes and falls back onto the floor.
+    piece.GetTransform().SetPosition(Vector3(1.0f, 2.0f, 0.0f));
+    scene.Step();
+    EXPECT_FALSE(body.IsSleeping());
+    scene.Step(100);
+    EXPECT_NEAR(piece.GetTransform().Position().y, 0.25f, 0.02f);
+}
+
+TEST(BodyTest, TheOnlyColliderOfABodyCollidesWhereItsCentreIs)
+{
+    // Alone and centred, the shape stands for the body; moved off centre, the body rests by it.
+    PhysicsScene scene;
+    SceneObject& floor = scene.Object("Floor", Vector3(0.0f, -0.5f, 0.0f));
+    floor.AddComponent<BoxCollider>(Vector3(40.0f, 1.0f, 40.0f));
+    SceneObject& ball = scene.Object("Ball", Vector3(0.0f, 3.0f, 0.0f));
+    ball.AddComponent<Rigidbody>().SetConstraints(k_FreezeRotation);
+    auto& shape = ball.AddComponent<SphereCollider>(0.5f);
+    scene.Step(150);
+    EXPECT_NEAR(ball.GetTransform().Position().y, 0.5f, 0.02f);
+
+    ball.GetTransform().SetPosition(Vector3(0.0f, 3.0f, 0.0f));
+    shape.SetCenter(Vector3(0.0f, 1.0f, 0.0f));
+    scene.Step(150);
+    EXPECT_NEAR(ball.GetTransform().Position().y, -0.5f, 0.02f);
+
+    shape.SetCenter(Vector3(0.0f));
+    ball.GetTransform().SetPosition(Vector3(0.0f, 3.0f, 0.0f));
+    scene.Step(150);
+    EXPECT_NEAR(ball.GetTransform().Position().y, 0.5f, 0.02f);
+}
+
 // A small busy scene: a stack, a row of spheres, an explosion and a kinematic sweeper.
 std::vector<float> RunBusyScene(int i_Steps)
 {

@@ -53,6 +53,43 @@ TEST(MeshRendererLiveness, DrawnOnlyWhileLive)
     EXPECT_EQ(renderer.Stats().frames, 3);
 }
 
+// Counts how often the UI is laid out.
+class CountingUiSource : public IUiDrawSource
+{
+  public:
+    CountingUiSource() { m_List.quads.resize(3); }
+    const UiDrawList& BuildUiDrawList(int /*i_Width*/, int /*i_Height*/) override
+    {
+        ++builds;
+        return m_List;
+    }
+    int builds = 0;
+
+  private:
+    UiDrawList m_List;
+};
+
+TEST(NullRenderer, LaysOutTheUiOnlyWhenItsCountIsRead)
+{
+    Engine engine;
+    NullRenderer renderer;
+    CountingUiSource ui;
+    renderer.SetUiSource(&ui);
+    engine.AddService(renderer);
+    for (int i = 0; i < 10; ++i)
+    {
+        engine.Frame(0.02f);
+    }
+    EXPECT_EQ(ui.builds, 0);
+    EXPECT_EQ(renderer.Stats().uiQuads, 3);
+    EXPECT_EQ(renderer.Stats().frames, 10);
+    EXPECT_EQ(ui.builds, 1);  // once per rendered frame at most, however often it is read
+    engine.Frame(0.02f);
+    EXPECT_EQ(renderer.Stats().uiQuads, 3);
+    EXPECT_EQ(ui.builds, 2);
+    engine.RemoveService(renderer);
+}
+
 TEST(MeshRendererLiveness, RemovalKeepsTheOthersRegistered)
 {
     Engine engine;

@@ -341,5 +341,129 @@ TEST_F(GlRender, UiQuadsDrawOverTheSceneInScreenPixels)
     EXPECT_EQ(m_Renderer->Stats().uiQuads, 2);
     m_Renderer->SetUiSource(nullptr);
 }
+
+// A UI source handing back a list the test fills.
+class ListSource : public IUiDrawSource
+{
+  public:
+    const UiDrawList& BuildUiDrawList(int /*i_Width*/, int /*i_Height*/) override { return list; }
+    UiDrawList list;
+};
+
+UiQuad ScreenQuad(Vector2 i_Min, Vector2 i_Max, const Color& i_Color, const CpuImage* i_Texture = nullptr)
+{
+    UiQuad q;
+    const Vector2 corners[4] = {i_Min, {i_Max.x, i_Min.y}, i_Max, {i_Min.x, i_Max.y}};
+    const Vector2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    std::copy(corners, corners + 4, q.corners);
+    std::copy(uvs, uvs + 4, q.uvs);
+    q.color = i_Color;
+    q.texture = i_Texture;
+    return q;
+}
+
+CpuImage SolidImage(uint8_t i_CornerAlpha)
+{
+    CpuImage image;
+    image.width = 2;
+    image.height = 2;
+    image.rgba.assign(16, 255);
+    image.rgba[15] = i_CornerAlpha;
+    return image;
+}
+
+// The same frame drawn with and without the cuts: the pictures match byte for byte.
+struct CutFrames
+{
+    CpuImage all;
+    CpuImage cut;
+    RendererStats allStats;
+    RendererStats cutStats;
+};
+
+class GlRenderCuts : public GlRender
+{
+  protected:
+    CutFrames RenderBoth()
+    {
+        CutFrames frames;
+        m_Renderer->SetMeasureSamples(true);
+        m_Renderer->SetHiddenSurfaceCuts(false);
+        frames.all = Render();
+        frames.allStats = m_Renderer->Stats();
+        m_Renderer->SetHiddenSurfaceCuts(true);
+        frames.cut = Render();
+        frames.cutStats = m_Renderer->Stats();
+        m_Renderer->SetMeasureSamples(false);
+        m_Renderer->SetUiSource(nullptr);
+        return frames;
+    }
+};
+
+TEST_F(GlRenderCuts, BackgroundInvisibleQuadsAndObjectsOutOfViewAreLeftOutOfTheSamePicture)
+{
+    m_Camera->SetGradient(Color(1.0f, 0.0f, 0.0f, 1.0f), Color(0.0f, 0.0f, 1.0f, 1.0f));
+    AddBox(Vector3(0.0f, 0.0f, 2.0f), 3.0f, Color(0.0f, 1.0f, 0.0f, 1.0f), eShading::Lambert);
+    AddBox(Vector3(-0.5f, -1.0f, 0.0f), 1.0f, Color(1.0f, 1.0f, 0.0f, 1.0f), eShading::Unlit);
+    AddBox(Vector3(0.5f, 2.0f, 0.0f), 1.5f, Color(1.0f, 1.0f, 1.0f, 0.5f), eShading::Unlit);
+    AddBox(Vector3(60.0f, 0.0f, 0.0f), 1.0f, Colors::Red, eShading::Unlit);  // far outside the view
+    ListSource ui;
+    ui.list.quads.push_back(ScreenQuad({0, 0}, {k_Width, k_Height}, Color(1.0f, 1.0f, 1.0f, 0.0f)));
+    ui.list.quads.push_back(ScreenQuad({10, 10}, {30, 30}, Color(1.0f, 1.0f, 1.0f, 0.5f)));
+    m_Renderer->SetUiSource(&ui);
+
+    const CutFrames frames = RenderBoth();
+    EXPECT_EQ(frames.all.rgba, frames.cut.rgba);
+    EXPECT_EQ(frames.allStats.meshInstances, 4);
+    EXPECT_EQ(frames.cutStats.meshInstances, 3);
+    EXPECT_EQ(frames.allStats.uiQuads, 2);
+    EXPECT_EQ(frames.cutStats.uiQuads, 1);
+    EXPECT_LT(frames.cutStats.triangles, frames.allStats.triangles);
+    if (m_Window->IsEs())
+    {
+        EXPECT_EQ(frames.cutStats.samplesShaded, -1);  // GLES 3.0 cannot count samples
+    }
+    else
+    {
+        // At least the invisible full-screen quad and the gradient under the boxes are gone.
+        EXPECT_GT(frames.cutStats.samplesShaded, 0);
+        EXPECT_LE(frames.cutStats.samplesShaded + k_Width * k_Height, frames.allStats.samplesShaded);
+    }
+}
+
+TEST_F(GlRenderCuts, AnOpaqueFullScreenQuadHidesTheSceneAndTheUiBelowIt)
+{
+    const CpuImage opaque = SolidImage(255);
+    const CpuImage holed = SolidImage(0);
+    struct Case
+    {
+        const char* what;
+        const CpuImage* texture;
+        float alpha;
+        bool hides;
+    };
+    const Case cases[] = {
+        {"plain", nullptr, 1.0f, true},
+        {"opaque texture", &opaque, 1.0f, true},
+        {"texture with a transparent texel", &holed, 1.0f, false},
+        {"translucent colour", nullptr, 0.9f, false},
+    };
+    AddBox(Vector3(0.0f), 3.0f, Colors::Red, eShading::Unlit);
+    for (const Case& c : cases)
+    {
+        ListSource ui;
+        ui.list.quads.push_back(ScreenQuad({5, 5}, {20, 20}, Color(0.0f, 1.0f, 0.0f, 1.0f)));
+        ui.list.quads.push_back(ScreenQuad({-1, -1}, {k_Width + 1, k_Height + 1}, Color(0.3f, 0.2f, 0.6f, c.alpha),
+                                           c.texture));
+        ui.list.quads.push_back(ScreenQuad({40, 40}, {60, 60}, Color(0.0f, 0.0f, 1.0f, 1.0f)));
+        m_Renderer->SetUiSource(&ui);
+        const CutFrames frames = RenderBoth();
+        EXPECT_EQ(frames.all.rgba, frames.cut.rgba) << c.what;
+        EXPECT_EQ(frames.cutStats.meshInstances, c.hides ? 0 : 1) << c.what;
+        EXPECT_EQ(frames.cutStats.uiQuads, c.hides ? 2 : 3) << c.what;
+        EXPECT_TRUE(Near(PixelAt(frames.cut, 50, 50), Color(0.0f, 0.0f, 1.0f, 1.0f))) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace engine

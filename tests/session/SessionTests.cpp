@@ -7,6 +7,10 @@
 #include "framework/GameManager.h"
 #include "gameplay/ObjectSpawner.h"
 #include "platform/core/Engine.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/SpriteAtlas.h"
+#include "platform/ui/UiSystem.h"
 #include "scene/session/GameSession.h"
 
 namespace
@@ -55,4 +59,37 @@ TEST(SessionTest, ABrokenConfigurationStopsTheStartAndTouchesNothing)
     EXPECT_NE(error.find("GameConfig.json"), std::string::npos) << error;
     EXPECT_NE(error.find("Levels.ObjectStartDistance"), std::string::npos) << error;
     EXPECT_FALSE(std::filesystem::exists(data));
+}
+
+TEST(SessionTest, AHeadlessRunNeverRasterisesTheAtlases)
+{
+    // In a process of its own, so that no earlier test has drawn them.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            engine::Engine engine;
+            scene::GameSessionOptions options;
+            options.dataDir = FreshDir("no-atlas");
+            options.headless = true;
+            options.skipLoader = true;
+            options.seed = 2;
+            std::string error;
+            std::unique_ptr<scene::GameSession> session = scene::GameSession::Start(engine, options, error);
+            engine::NullRenderer renderer;
+            renderer.SetUiSource(&session->Ui());
+            engine.AddService(renderer);
+            for (int i = 0; i < 300; ++i)
+            {
+                engine.Frame(1.0f / 60.0f);
+            }
+            const bool untouched =
+                !engine::SpriteAtlas::Default().HasPixels() && !engine::Font::Default().HasPixels();
+            // Asked for, the pixels are there.
+            const bool made = engine::SpriteAtlas::Default().Image().rgba.size() == 1024u * 512u * 4u &&
+                              engine::Font::Default().Atlas().rgba.size() == 1024u * 512u * 4u;
+            engine.RemoveService(renderer);
+            session.reset();
+            std::exit(untouched && made ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }

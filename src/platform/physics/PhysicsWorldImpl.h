@@ -17,12 +17,16 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace engine
@@ -62,6 +66,53 @@ inline btTransform ToBt(const Pose& i_Pose)
     return btTransform(ToBt(i_Pose.rotation), ToBt(i_Pose.position));
 }
 
+// How far bounds are fattened in the direction of motion, in half sizes of the shape.
+inline constexpr float k_BroadphasePrediction = 0.5f;
+
+// A body without a solid collider still needs a sane inertia: that of a sphere of radius 0.5.
+inline btVector3 FallbackInertia(float i_Mass)
+{
+    const float i = 0.4f * i_Mass * 0.25f;
+    return btVector3(i, i, i);
+}
+
+// Rebuilds a kept Bullet object in place: the state of a new one, without a heap allocation.
+template <class T, class... Args>
+void Renew(T& o_Object, Args&&... i_Args)
+{
+    o_Object.~T();
+    new (&o_Object) T(std::forward<Args>(i_Args)...);
+}
+
+inline std::size_t KindIndex(eColliderShape i_Shape)
+{
+    return i_Shape == eColliderShape::Box ? 0u : 1u;
+}
+
+inline bool SameMatrix(const Matrix4& i_A, const Matrix4& i_B)
+{
+    for (int c = 0; c < 4; ++c)
+    {
+        if (i_A[c] != i_B[c])
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+inline bool NearlySame(const btTransform& i_A, const btTransform& i_B)
+{
+    constexpr float k_Epsilon = 1e-6f;
+    if ((i_A.getOrigin() - i_B.getOrigin()).length2() > k_Epsilon * k_Epsilon)
+    {
+        return false;
+    }
+    const btQuaternion qa = i_A.getRotation();
+    const btQuaternion qb = i_B.getRotation();
+    return std::abs(std::abs(qa.dot(qb)) - 1.0f) < k_Epsilon;
+}
+
 // Routes Bullet's heap through free lists kept for the process (BulletMemory.cpp); idempotent.
 void InstallBulletMemory();
 
@@ -87,6 +138,10 @@ struct PhysicsWorld::Impl
         std::vector<int> attached;  // every collider slot of the body, solid or trigger
         Vector3 syncedPosition{0.0f};
         Quaternion syncedRotation = IdentityRotation();
+        // The transform's own (local) pose when last synced: a body whose world pose changed
+        // while this stayed is carried by its ancestors, not moved by a hand of its own.
+        Vector3 syncedLocalPosition{0.0f};
+        Quaternion syncedLocalRotation = IdentityRotation();
         int layer = 0;
         bool fresh = true;  // joined since the last step: take the transform's pose as is
         bool inDynamicsWorld = false;

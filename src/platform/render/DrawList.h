@@ -9,6 +9,17 @@
 
 namespace engine
 {
+// Pixels made on demand. A procedural atlas lays out its regions at once and draws their pixels
+// the first time someone needs them (the renderer, before it first uploads the image), so a run
+// that never draws never pays for them.
+class IPixelSource
+{
+  public:
+    virtual ~IPixelSource() = default;
+    // Makes the image's pixels unless they are made already; safe from several threads at once.
+    virtual void MakePixels() const = 0;
+};
+
 // An RGBA8 image kept on the CPU; the renderer uploads it again whenever version changes.
 struct CpuImage
 {
@@ -16,6 +27,16 @@ struct CpuImage
     int height = 0;
     std::vector<uint8_t> rgba;  // width * height * 4, row 0 at the top
     uint32_t version = 1;
+    const IPixelSource* pixelSource = nullptr;  // set when rgba is filled on demand
+
+    // Makes sure rgba holds the pixels; call before reading them from an image of unknown origin.
+    void EnsurePixels() const
+    {
+        if (pixelSource != nullptr)
+        {
+            pixelSource->MakePixels();
+        }
+    }
 };
 
 struct UiQuad

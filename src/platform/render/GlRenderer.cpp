@@ -1,10 +1,17 @@
 // The GL renderer. Each frame it gathers the live mesh renderers into instance records once,
 // sorts them by (blended, mesh, texture, shading) so that every run of equal keys is one
-// instanced draw, uploads all instance records in one buffer, and then for each live camera (by
-// depth): clears or paints the gradient, draws opaque groups, blended groups and particles, and
-// finally the UI draw list over everything. Containers are kept between frames, so steady
-// frames allocate nothing; GPU copies of meshes and images are made on first use and again only
-// when their version changes.
+// instanced draw, uploads all instance records in one buffer, asks the UI source for its list,
+// and then for each live camera (by depth): clears, draws opaque groups, paints the gradient
+// background where they left the far plane, then blended groups and particles; finally the UI
+// draw list over everything. Containers are kept between frames, so steady frames allocate
+// nothing; GPU copies of meshes and images are made on first use and again only when their
+// version changes.
+//
+// Pixels nobody sees are not shaded: the gradient goes behind the opaque scene through the depth
+// test instead of under it, UI quads with no alpha are left out, and when an opaque UI quad
+// covers the whole screen (a splash, a full-screen panel) neither the scene nor the UI below it
+// is drawn. An offscreen context presents nothing, so each of its frames is finished before the
+// next is queued; otherwise the driver would keep every frame's commands until the end.
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -64,6 +71,15 @@ struct DrawItem
     const Mesh* mesh;
     const std::shared_ptr<const Mesh>* owner;
     uint32_t instance;  // index into the unsorted instance records
+    float radius;       // of the bounding sphere in the world
+};
+
+// A run of items drawn by one instanced call.
+struct DrawGroup
+{
+    std::size_t first;
+    std::size_t end;
+    float radius;  // the largest of its items
 };
 
 bool ItemBefore(const DrawItem& a, const DrawItem& b)
@@ -84,7 +100,13 @@ bool ItemBefore(const DrawItem& a, const DrawItem& b)
     {
         return a.lit;
     }
-    return a.cull && !b.cull;
+    if (a.cull != b.cull)
+    {
+        return a.cull;
+    }
+    // Equal keys keep the order they were gathered in, so leaving some out (out of view) never
+    // reorders the rest, and surfaces meeting at equal depth keep their winner.
+    return a.instance < b.instance;
 }
 
 bool SameGroup(const DrawItem& a, const DrawItem& b)
@@ -134,6 +156,8 @@ class GlRenderer final : public Renderer
     }
     void Render() override;
     void Finish() override { glFinish(); }
+    void SetMeasureSamples(bool i_On) override { m_MeasureSamples = i_On; }
+    void SetHiddenSurfaceCuts(bool i_On) override { m_HiddenCuts = i_On; }
     std::string Description() const override
     {
         const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
@@ -143,12 +167,19 @@ class GlRenderer final : public Renderer
     }
 
   private:
+    // Whether a mesh's bounding sphere reaches into the view of at least one camera.
+    bool InSomeView(const Matrix4& i_Model, const Bounds& i_Bounds, float i_Radius) const;
+    void FormGroups();
     void CollectMeshes();
     void CollectParticles();
     void DrawCamera(const Camera& i_Camera, int i_Width, int i_Height);
+    void DrawGradient(const Camera& i_Camera);
     void DrawGroups(bool i_Blended, const Matrix4& i_ViewProjection);
     void DrawBillboards(const Matrix4& i_ViewProjection, const Camera& i_Camera);
-    void DrawUi(int i_Width, int i_Height);
+    void DrawUi(const UiDrawList& i_List, std::size_t i_First, int i_Width, int i_Height);
+    // The last opaque quad that covers the whole screen, if any.
+    bool FindCoveringUiQuad(const UiDrawList& i_List, int i_Width, int i_Height, std::size_t& o_Index);
+    bool OpaqueOver(const CpuImage& i_Image, Vector2 i_UvMin, Vector2 i_UvMax);
     GpuMesh& Upload(const DrawItem& i_Item);
     GLuint TextureFor(const CpuImage& i_Image, bool i_Repeat);
     void SetInstanceAttributes(std::size_t i_FirstInstance);
@@ -159,11 +190,31 @@ class GlRenderer final : public Renderer
 
     Window& m_Window;
     GLuint m_Programs[static_cast<int>(gl::eProgram::Count)] = {};
-    GLint m_MeshViewProjection = -1, m_MeshLightDirection = -1, m_MeshLightColor = -1, m_MeshAmbient = -1,
-          m_MeshLit = -1, m_MeshTextured = -1, m_MeshTexture = -1;
-    GLint m_BackgroundTop = -1, m_BackgroundBottom = -1;
-    GLint m_BillboardViewProjection = -1, m_BillboardRight = -1, m_BillboardUp = -1;
-    GLint m_UiScreenSize = -1, m_UiTextured = -1, m_UiTexture = -1;
+    // Uniform locations of each program, by eUniform (-1: the program has none of that name).
+    enum eUniform
+    {
+        k_ViewProjection,
+        k_LightDirection,
+        k_LightColor,
+        k_Ambient,
+        k_Texture,
+        k_Top,
+        k_Bottom,
+        k_CameraRight,
+        k_CameraUp,
+        k_ScreenSize,
+        k_UniformCount,
+    };
+    GLint m_Uniforms[static_cast<int>(gl::eProgram::Count)][k_UniformCount] = {};
+    bool m_ProgramFailed[static_cast<int>(gl::eProgram::Count)] = {};
+    // Builds a program on its first use and makes it current; false (logged once) when it cannot
+    // be built, and the draw is left out.
+    bool Use(gl::eProgram i_Program);
+    bool Build(gl::eProgram i_Program, std::string& o_Error);
+    GLint Uniform(gl::eProgram i_Program, eUniform i_Uniform) const
+    {
+        return m_Uniforms[static_cast<int>(i_Program)][i_Uniform];
+    }
 
     GLuint m_InstanceBuffer = 0;
     GLuint m_EmptyVao = 0;
@@ -172,6 +223,7 @@ class GlRenderer final : public Renderer
     std::size_t m_UiIndexCapacity = 0;
 
     std::vector<DrawItem> m_Items;
+    std::vector<DrawGroup> m_Groups;
     std::vector<MeshInstance> m_Unsorted;
     std::vector<MeshInstance> m_Instances;
     std::vector<BillboardInstance> m_Billboards;
@@ -183,7 +235,14 @@ class GlRenderer final : public Renderer
     };
     std::vector<BillboardRun> m_BillboardRuns;
     std::vector<UiVertex> m_UiVertices;
+    std::vector<const CpuImage*> m_UiTextures;
     std::vector<Camera*> m_Cameras;
+    // Clip planes of each camera's view (xyz · p + w >= 0 inside), in camera order.
+    struct Frustum
+    {
+        Vector4 planes[6];
+    };
+    std::vector<Frustum> m_Frustums;
     std::unordered_map<uint64_t, GpuMesh> m_Meshes;
     std::unordered_map<const CpuImage*, GpuTexture> m_Textures;
 
@@ -194,6 +253,20 @@ class GlRenderer final : public Renderer
     bool m_CaptureRequested = false;
     bool m_CaptureReady = false;
     CpuImage m_Capture;
+
+    bool m_HiddenCuts = true;
+    bool m_MeasureSamples = false;
+    GLuint m_SamplesQuery = 0;
+    // The last answer of OpaqueOver: full-screen quads are few and keep their sprite.
+    struct OpaqueAnswer
+    {
+        const CpuImage* image = nullptr;
+        uint32_t version = 0;
+        Vector2 uvMin{0.0f};
+        Vector2 uvMax{0.0f};
+        bool opaque = false;
+    };
+    OpaqueAnswer m_LastOpaque;
 };
 
 GlRenderer::~GlRenderer()
@@ -213,6 +286,10 @@ GlRenderer::~GlRenderer()
     glDeleteBuffers(4, buffers);
     const GLuint arrays[] = {m_EmptyVao, m_BillboardVao, m_UiVao};
     glDeleteVertexArrays(3, arrays);
+    if (m_SamplesQuery != 0)
+    {
+        glDeleteQueries(1, &m_SamplesQuery);
+    }
     for (GLuint program : m_Programs)
     {
         glDeleteProgram(program);
@@ -222,33 +299,12 @@ GlRenderer::~GlRenderer()
 bool GlRenderer::Init(std::string& o_Error)
 {
     m_Window.MakeCurrent();
-    for (int i = 0; i < static_cast<int>(gl::eProgram::Count); ++i)
+    // Programs are built on first use, so a frame pays only for what it draws; the common mesh
+    // program is built here to find out at once whether the context can run our shaders.
+    if (!Build(gl::eProgram::MeshLit, o_Error))
     {
-        m_Programs[i] = gl::BuildProgram(static_cast<gl::eProgram>(i), m_Window.IsEs(), o_Error);
-        if (m_Programs[i] == 0)
-        {
-            return false;
-        }
+        return false;
     }
-    const GLuint mesh = m_Programs[static_cast<int>(gl::eProgram::Mesh)];
-    m_MeshViewProjection = glGetUniformLocation(mesh, "u_ViewProjection");
-    m_MeshLightDirection = glGetUniformLocation(mesh, "u_LightDirection");
-    m_MeshLightColor = glGetUniformLocation(mesh, "u_LightColor");
-    m_MeshAmbient = glGetUniformLocation(mesh, "u_Ambient");
-    m_MeshLit = glGetUniformLocation(mesh, "u_Lit");
-    m_MeshTextured = glGetUniformLocation(mesh, "u_Textured");
-    m_MeshTexture = glGetUniformLocation(mesh, "u_Texture");
-    const GLuint background = m_Programs[static_cast<int>(gl::eProgram::Background)];
-    m_BackgroundTop = glGetUniformLocation(background, "u_Top");
-    m_BackgroundBottom = glGetUniformLocation(background, "u_Bottom");
-    const GLuint billboard = m_Programs[static_cast<int>(gl::eProgram::Billboard)];
-    m_BillboardViewProjection = glGetUniformLocation(billboard, "u_ViewProjection");
-    m_BillboardRight = glGetUniformLocation(billboard, "u_CameraRight");
-    m_BillboardUp = glGetUniformLocation(billboard, "u_CameraUp");
-    const GLuint ui = m_Programs[static_cast<int>(gl::eProgram::Ui)];
-    m_UiScreenSize = glGetUniformLocation(ui, "u_ScreenSize");
-    m_UiTextured = glGetUniformLocation(ui, "u_Textured");
-    m_UiTexture = glGetUniformLocation(ui, "u_Texture");
 
     glGenBuffers(1, &m_InstanceBuffer);
     glGenVertexArrays(1, &m_EmptyVao);
@@ -274,12 +330,15 @@ bool GlRenderer::Init(std::string& o_Error)
     glBindVertexArray(0);
 
     m_Items.reserve(2048);
+    m_Groups.reserve(512);
     m_Unsorted.reserve(2048);
     m_Instances.reserve(2048);
     m_Billboards.reserve(2048);
     m_BillboardRuns.reserve(64);
     m_UiVertices.reserve(4096);
+    m_UiTextures.reserve(1024);
     m_Cameras.reserve(4);
+    m_Frustums.reserve(4);
 
     const GLenum error = glGetError();
     if (error != GL_NO_ERROR)
@@ -287,6 +346,46 @@ bool GlRenderer::Init(std::string& o_Error)
         o_Error = "GL error " + std::to_string(error) + " while setting up";
         return false;
     }
+    return true;
+}
+
+bool GlRenderer::Build(gl::eProgram i_Program, std::string& o_Error)
+{
+    const int index = static_cast<int>(i_Program);
+    const GLuint program = gl::BuildProgram(i_Program, m_Window.IsEs(), o_Error);
+    if (program == 0)
+    {
+        m_ProgramFailed[index] = true;
+        return false;
+    }
+    m_Programs[index] = program;
+    static constexpr const char* k_Names[k_UniformCount] = {
+        "u_ViewProjection", "u_LightDirection", "u_LightColor", "u_Ambient",  "u_Texture",
+        "u_Top",            "u_Bottom",         "u_CameraRight", "u_CameraUp", "u_ScreenSize"};
+    for (int u = 0; u < k_UniformCount; ++u)
+    {
+        m_Uniforms[index][u] = glGetUniformLocation(program, k_Names[u]);
+    }
+    return true;
+}
+
+bool GlRenderer::Use(gl::eProgram i_Program)
+{
+    const int index = static_cast<int>(i_Program);
+    if (m_Programs[index] == 0)
+    {
+        if (m_ProgramFailed[index])
+        {
+            return false;
+        }
+        std::string error;
+        if (!Build(i_Program, error))
+        {
+            LOG_ERROR("Renderer", "Use", "shader program ", index, " cannot be built: ", error);
+            return false;
+        }
+    }
+    glUseProgram(m_Programs[index]);
     return true;
 }
 
@@ -338,6 +437,7 @@ GpuMesh& GlRenderer::Upload(const DrawItem& i_Item)
 
 GLuint GlRenderer::TextureFor(const CpuImage& i_Image, bool i_Repeat)
 {
+    i_Image.EnsurePixels();
     GpuTexture& gpu = m_Textures[&i_Image];
     if (gpu.texture != 0 && gpu.version == i_Image.version)
     {
@@ -367,6 +467,36 @@ GLuint GlRenderer::TextureFor(const CpuImage& i_Image, bool i_Repeat)
     return gpu.texture;
 }
 
+float WorldRadius(const Matrix4& i_Model, const Bounds& i_Bounds)
+{
+    const float scale = std::max({glm::length(Vector3(i_Model[0])), glm::length(Vector3(i_Model[1])),
+                                  glm::length(Vector3(i_Model[2]))});
+    return glm::length(i_Bounds.Size()) * 0.5f * scale;
+}
+
+bool GlRenderer::InSomeView(const Matrix4& i_Model, const Bounds& i_Bounds, float i_Radius) const
+{
+    const Vector3 centre = Vector3(i_Model * Vector4(i_Bounds.Center(), 1.0f));
+    const float radius = i_Radius;
+    for (const Frustum& frustum : m_Frustums)
+    {
+        bool inside = true;
+        for (const Vector4& plane : frustum.planes)
+        {
+            if (glm::dot(Vector3(plane), centre) + plane.w < -radius)
+            {
+                inside = false;
+                break;
+            }
+        }
+        if (inside)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
 void GlRenderer::CollectMeshes()
 {
     m_Items.clear();
@@ -378,12 +508,19 @@ void GlRenderer::CollectMeshes()
         {
             continue;
         }
+        const Matrix4 model = renderer->DrawMatrix();
+        const float radius = WorldRadius(model, mesh->GetBounds());
+        if (m_HiddenCuts && !InSomeView(model, mesh->GetBounds(), radius))
+        {
+            continue;
+        }
         const Material& material = renderer->GetMaterial();
         const Color color = renderer->DrawColor();
         const bool blended = color.a < 0.999f;
         m_Items.push_back({blended, material.shading == eShading::Lambert, !blended, mesh->Id(),
-                           material.texture, mesh.get(), &mesh, static_cast<uint32_t>(m_Unsorted.size())});
-        m_Unsorted.push_back({renderer->DrawMatrix(), color,
+                           material.texture, mesh.get(), &mesh, static_cast<uint32_t>(m_Unsorted.size()),
+                           radius});
+        m_Unsorted.push_back({model, color,
                               Vector4(material.textureOffset.x, material.textureOffset.y,
                                       material.textureScale.x, material.textureScale.y)});
     }
@@ -412,7 +549,7 @@ void GlRenderer::CollectParticles()
                 model = glm::rotate(model, p.rotation * k_DegToRad, spinAxis);
                 model = glm::scale(model, Vector3(p.size));
                 m_Items.push_back({true, false, false, settings.mesh->Id(), nullptr, settings.mesh.get(),
-                                   &settings.mesh, static_cast<uint32_t>(m_Unsorted.size())});
+                                   &settings.mesh, static_cast<uint32_t>(m_Unsorted.size()), p.size});
                 m_Unsorted.push_back({model, p.color, Vector4(0.0f, 0.0f, 1.0f, 1.0f)});
             }
             continue;
@@ -445,30 +582,34 @@ void GlRenderer::SetInstanceAttributes(std::size_t i_FirstInstance)
 
 void GlRenderer::DrawGroups(bool i_Blended, const Matrix4& i_ViewProjection)
 {
-    glUseProgram(m_Programs[static_cast<int>(gl::eProgram::Mesh)]);
-    glUniformMatrix4fv(m_MeshViewProjection, 1, GL_FALSE, glm::value_ptr(i_ViewProjection));
-    glUniform3fv(m_MeshLightDirection, 1, glm::value_ptr(m_LightDirection));
-    glUniform3fv(m_MeshLightColor, 1, glm::value_ptr(m_LightColor));
-    glUniform3fv(m_MeshAmbient, 1, glm::value_ptr(m_Ambient));
-    glUniform1i(m_MeshTexture, 0);
     glActiveTexture(GL_TEXTURE0);
+    int current = -1;
 
-    std::size_t i = 0;
-    while (i < m_Items.size())
+    for (const DrawGroup& group : m_Groups)
     {
-        std::size_t end = i + 1;
-        while (end < m_Items.size() && SameGroup(m_Items[i], m_Items[end]))
-        {
-            ++end;
-        }
+        const std::size_t i = group.first;
+        const std::size_t end = group.end;
         const DrawItem& item = m_Items[i];
         if (item.blended == i_Blended)
         {
+            const gl::eProgram program = gl::MeshProgram(item.lit, item.texture != nullptr);
+            if (static_cast<int>(program) != current)
+            {
+                if (!Use(program))
+                {
+                    continue;
+                }
+                current = static_cast<int>(program);
+                glUniformMatrix4fv(Uniform(program, k_ViewProjection), 1, GL_FALSE,
+                                   glm::value_ptr(i_ViewProjection));
+                glUniform3fv(Uniform(program, k_LightDirection), 1, glm::value_ptr(m_LightDirection));
+                glUniform3fv(Uniform(program, k_LightColor), 1, glm::value_ptr(m_LightColor));
+                glUniform3fv(Uniform(program, k_Ambient), 1, glm::value_ptr(m_Ambient));
+                glUniform1i(Uniform(program, k_Texture), 0);
+            }
             GpuMesh& gpu = Upload(item);
             glBindVertexArray(gpu.vao);
             SetInstanceAttributes(i);
-            glUniform1f(m_MeshLit, item.lit ? 1.0f : 0.0f);
-            glUniform1f(m_MeshTextured, item.texture != nullptr ? 1.0f : 0.0f);
             if (item.texture != nullptr)
             {
                 glBindTexture(GL_TEXTURE_2D, TextureFor(*item.texture, true));
@@ -484,10 +625,39 @@ void GlRenderer::DrawGroups(bool i_Blended, const Matrix4& i_ViewProjection)
             glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr,
                                     static_cast<GLsizei>(end - i));
             ++m_Stats.drawCalls;
+            m_Stats.triangles += static_cast<int64_t>(gpu.indexCount / 3) * static_cast<int64_t>(end - i);
         }
-        i = end;
     }
     glDisable(GL_CULL_FACE);
+}
+
+void GlRenderer::FormGroups()
+{
+    m_Groups.clear();
+    std::size_t i = 0;
+    while (i < m_Items.size())
+    {
+        std::size_t end = i + 1;
+        float radius = m_Items[i].radius;
+        while (end < m_Items.size() && SameGroup(m_Items[i], m_Items[end]))
+        {
+            radius = std::max(radius, m_Items[end].radius);
+            ++end;
+        }
+        m_Groups.push_back({i, end, radius});
+        i = end;
+    }
+    if (!m_HiddenCuts)
+    {
+        return;
+    }
+    // Opaque groups go small first: small things stand in front of big ones (the floor, the
+    // belt), so the big surfaces come last and the depth test drops their hidden pixels before
+    // they are shaded. Blended groups keep their order; they come after every opaque one.
+    const auto opaqueEnd = std::find_if(m_Groups.begin(), m_Groups.end(),
+                                        [&](const DrawGroup& g) { return m_Items[g.first].blended; });
+    std::sort(m_Groups.begin(), opaqueEnd, [](const DrawGroup& a, const DrawGroup& b)
+              { return a.radius != b.radius ? a.radius < b.radius : a.first < b.first; });
 }
 
 void GlRenderer::DrawBillboards(const Matrix4& i_ViewProjection, const Camera& i_Camera)
@@ -496,12 +666,16 @@ void GlRenderer::DrawBillboards(const Matrix4& i_ViewProjection, const Camera& i
     {
         return;
     }
-    glUseProgram(m_Programs[static_cast<int>(gl::eProgram::Billboard)]);
-    glUniformMatrix4fv(m_BillboardViewProjection, 1, GL_FALSE, glm::value_ptr(i_ViewProjection));
+    constexpr gl::eProgram k_Program = gl::eProgram::Billboard;
+    if (!Use(k_Program))
+    {
+        return;
+    }
+    glUniformMatrix4fv(Uniform(k_Program, k_ViewProjection), 1, GL_FALSE, glm::value_ptr(i_ViewProjection));
     const Vector3 right = i_Camera.GetTransform().Right();
     const Vector3 up = i_Camera.GetTransform().Up();
-    glUniform3fv(m_BillboardRight, 1, glm::value_ptr(right));
-    glUniform3fv(m_BillboardUp, 1, glm::value_ptr(up));
+    glUniform3fv(Uniform(k_Program, k_CameraRight), 1, glm::value_ptr(right));
+    glUniform3fv(Uniform(k_Program, k_CameraUp), 1, glm::value_ptr(up));
     glBindVertexArray(m_BillboardVao);
     glBindBuffer(GL_ARRAY_BUFFER, m_BillboardBuffer);
     for (const BillboardRun& run : m_BillboardRuns)
@@ -521,13 +695,33 @@ void GlRenderer::DrawBillboards(const Matrix4& i_ViewProjection, const Camera& i
         glBlendFunc(GL_SRC_ALPHA, run.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
         glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(run.count));
         ++m_Stats.drawCalls;
+        m_Stats.triangles += 2 * static_cast<int64_t>(run.count);
     }
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void GlRenderer::DrawGradient(const Camera& i_Camera)
+{
+    constexpr gl::eProgram k_Program = gl::eProgram::Background;
+    if (!Use(k_Program))
+    {
+        return;
+    }
+    glUniform4fv(Uniform(k_Program, k_Top), 1, glm::value_ptr(i_Camera.GradientTop()));
+    glUniform4fv(Uniform(k_Program, k_Bottom), 1, glm::value_ptr(i_Camera.GradientBottom()));
+    glBindVertexArray(m_EmptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++m_Stats.drawCalls;
+    ++m_Stats.triangles;
 }
 
 void GlRenderer::DrawCamera(const Camera& i_Camera, int i_Width, int i_Height)
 {
     glDepthMask(GL_TRUE);
+    // The gradient lies on the far plane: drawn after the opaque scene with the depth test, it
+    // fills only what the scene left uncovered, and the picture is the same as painting it first.
+    const bool gradient = i_Camera.ClearMode() == eCameraClear::Gradient;
+    const bool gradientBehind = gradient && m_HiddenCuts;
     switch (i_Camera.ClearMode())
     {
         case eCameraClear::SolidColor:
@@ -540,14 +734,12 @@ void GlRenderer::DrawCamera(const Camera& i_Camera, int i_Width, int i_Height)
         case eCameraClear::Gradient:
         {
             glClear(GL_DEPTH_BUFFER_BIT);
-            glDisable(GL_DEPTH_TEST);
-            glDisable(GL_BLEND);
-            glUseProgram(m_Programs[static_cast<int>(gl::eProgram::Background)]);
-            glUniform4fv(m_BackgroundTop, 1, glm::value_ptr(i_Camera.GradientTop()));
-            glUniform4fv(m_BackgroundBottom, 1, glm::value_ptr(i_Camera.GradientBottom()));
-            glBindVertexArray(m_EmptyVao);
-            glDrawArrays(GL_TRIANGLES, 0, 3);
-            ++m_Stats.drawCalls;
+            if (!gradientBehind)
+            {
+                glDisable(GL_DEPTH_TEST);
+                glDisable(GL_BLEND);
+                DrawGradient(i_Camera);
+            }
             break;
         }
         case eCameraClear::DepthOnly:
@@ -562,6 +754,11 @@ void GlRenderer::DrawCamera(const Camera& i_Camera, int i_Width, int i_Height)
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
     DrawGroups(false, viewProjection);
+    if (gradientBehind)
+    {
+        glDepthMask(GL_FALSE);
+        DrawGradient(i_Camera);
+    }
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -571,33 +768,113 @@ void GlRenderer::DrawCamera(const Camera& i_Camera, int i_Width, int i_Height)
     glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::DrawUi(int i_Width, int i_Height)
+bool GlRenderer::OpaqueOver(const CpuImage& i_Image, Vector2 i_UvMin, Vector2 i_UvMax)
 {
-    if (m_UiSource == nullptr)
+    OpaqueAnswer& last = m_LastOpaque;
+    if (last.image == &i_Image && last.version == i_Image.version && last.uvMin == i_UvMin &&
+        last.uvMax == i_UvMax)
     {
-        return;
+        return last.opaque;
     }
-    const UiDrawList& list = m_UiSource->BuildUiDrawList(i_Width, i_Height);
-    if (list.quads.empty())
+    last = {&i_Image, i_Image.version, i_UvMin, i_UvMax, false};
+    i_Image.EnsurePixels();
+    if (i_Image.width <= 0 || i_Image.height <= 0 ||
+        i_Image.rgba.size() < static_cast<std::size_t>(i_Image.width) * static_cast<std::size_t>(i_Image.height) * 4)
     {
-        return;
+        return false;
     }
+    // Every texel that linear filtering can reach from the region.
+    const Vector2 lo = glm::min(i_UvMin, i_UvMax);
+    const Vector2 hi = glm::max(i_UvMin, i_UvMax);
+    const auto texel = [](float i_Uv, int i_Size, float i_Round)
+    { return std::clamp(static_cast<int>(std::floor(i_Uv * static_cast<float>(i_Size) + i_Round)), 0, i_Size - 1); };
+    const int x0 = texel(lo.x, i_Image.width, -0.5f);
+    const int x1 = texel(hi.x, i_Image.width, 0.5f);
+    const int y0 = texel(lo.y, i_Image.height, -0.5f);
+    const int y1 = texel(hi.y, i_Image.height, 0.5f);
+    for (int y = y0; y <= y1; ++y)
+    {
+        for (int x = x0; x <= x1; ++x)
+        {
+            if (i_Image.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(i_Image.width) +
+                              static_cast<std::size_t>(x)) *
+                                 4 +
+                             3] != 255)
+            {
+                return false;
+            }
+        }
+    }
+    last.opaque = true;
+    return true;
+}
+
+bool GlRenderer::FindCoveringUiQuad(const UiDrawList& i_List, int i_Width, int i_Height, std::size_t& o_Index)
+{
+    if (!m_HiddenCuts)
+    {
+        return false;
+    }
+    const float width = static_cast<float>(i_Width);
+    const float height = static_cast<float>(i_Height);
+    for (std::size_t i = i_List.quads.size(); i-- > 0;)
+    {
+        const UiQuad& q = i_List.quads[i];
+        if (q.color.a < 1.0f)
+        {
+            continue;
+        }
+        // Axis-aligned (top-left, top-right, bottom-right, bottom-left) and over the whole screen.
+        const Vector2* c = q.corners;
+        const bool aligned = c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[3].x && c[1].x == c[2].x;
+        if (!aligned || std::min(c[0].x, c[1].x) > 0.0f || std::max(c[0].x, c[1].x) < width ||
+            std::min(c[0].y, c[3].y) > 0.0f || std::max(c[0].y, c[3].y) < height)
+        {
+            continue;
+        }
+        if (q.texture != nullptr &&
+            !OpaqueOver(*q.texture, glm::min(glm::min(q.uvs[0], q.uvs[1]), glm::min(q.uvs[2], q.uvs[3])),
+                        glm::max(glm::max(q.uvs[0], q.uvs[1]), glm::max(q.uvs[2], q.uvs[3]))))
+        {
+            continue;
+        }
+        o_Index = i;
+        return true;
+    }
+    return false;
+}
+
+void GlRenderer::DrawUi(const UiDrawList& i_List, std::size_t i_First, int i_Width, int i_Height)
+{
+    // The quads drawn, in list order; each keeps its texture for batching.
     m_UiVertices.clear();
-    for (const UiQuad& q : list.quads)
+    m_UiTextures.clear();
+    for (std::size_t i = i_First; i < i_List.quads.size(); ++i)
     {
+        const UiQuad& q = i_List.quads[i];
+        if (m_HiddenCuts && q.color.a <= 0.0f)
+        {
+            continue;
+        }
         for (int c = 0; c < 4; ++c)
         {
             m_UiVertices.push_back({q.corners[c], q.uvs[c], q.color});
         }
+        m_UiTextures.push_back(q.texture);
+    }
+    const std::size_t quads = m_UiTextures.size();
+    if (quads == 0)
+    {
+        return;
     }
     glBindVertexArray(m_UiVao);
     glBindBuffer(GL_ARRAY_BUFFER, m_UiBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_UiVertices.size() * sizeof(UiVertex)),
                  m_UiVertices.data(), GL_STREAM_DRAW);
-    if (m_UiIndexCapacity < list.quads.size())
+    if (m_UiIndexCapacity < quads)
     {
         // Grows by doubling, so this happens a handful of times per run, not per frame.
-        m_UiIndexCapacity = std::max<std::size_t>(list.quads.size(), m_UiIndexCapacity * 2);
+        m_UiIndexCapacity = std::max<std::size_t>(quads, m_UiIndexCapacity * 2);
         std::vector<uint32_t> indices;
         indices.reserve(m_UiIndexCapacity * 6);
         for (uint32_t q = 0; q < m_UiIndexCapacity; ++q)
@@ -613,21 +890,25 @@ void GlRenderer::DrawUi(int i_Width, int i_Height)
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(m_Programs[static_cast<int>(gl::eProgram::Ui)]);
-    glUniform2f(m_UiScreenSize, static_cast<float>(i_Width), static_cast<float>(i_Height));
-    glUniform1i(m_UiTexture, 0);
     glActiveTexture(GL_TEXTURE0);
 
     std::size_t i = 0;
-    while (i < list.quads.size())
+    while (i < quads)
     {
         std::size_t end = i + 1;
-        while (end < list.quads.size() && list.quads[end].texture == list.quads[i].texture)
+        while (end < quads && m_UiTextures[end] == m_UiTextures[i])
         {
             ++end;
         }
-        const CpuImage* texture = list.quads[i].texture;
-        glUniform1f(m_UiTextured, texture != nullptr ? 1.0f : 0.0f);
+        const CpuImage* texture = m_UiTextures[i];
+        const gl::eProgram program = texture != nullptr ? gl::eProgram::UiTextured : gl::eProgram::UiPlain;
+        if (!Use(program))
+        {
+            i = end;
+            continue;
+        }
+        glUniform2f(Uniform(program, k_ScreenSize), static_cast<float>(i_Width), static_cast<float>(i_Height));
+        glUniform1i(Uniform(program, k_Texture), 0);
         if (texture != nullptr)
         {
             glBindTexture(GL_TEXTURE_2D, TextureFor(*texture, false));
@@ -637,7 +918,8 @@ void GlRenderer::DrawUi(int i_Width, int i_Height)
         ++m_Stats.drawCalls;
         i = end;
     }
-    m_Stats.uiQuads = static_cast<int>(list.quads.size());
+    m_Stats.uiQuads = static_cast<int>(quads);
+    m_Stats.triangles += 2 * static_cast<int64_t>(quads);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
@@ -705,7 +987,19 @@ void GlRenderer::Render()
     const int height = game.height;
     m_Stats.drawCalls = 0;
     m_Stats.uiQuads = 0;
+    m_Stats.triangles = 0;
+    m_Stats.samplesShaded = -1;
     glFrontFace(GL_CW);
+    // Sample counting needs GL_SAMPLES_PASSED, which GLES 3.0 lacks.
+    const bool measure = m_MeasureSamples && !m_Window.IsEs();
+    if (measure)
+    {
+        if (m_SamplesQuery == 0)
+        {
+            glGenQueries(1, &m_SamplesQuery);
+        }
+        glBeginQuery(GL_SAMPLES_PASSED, m_SamplesQuery);
+    }
 
     const auto& lights = RenderWorld::Instance().Lights();
     if (!lights.empty())
@@ -722,12 +1016,61 @@ void GlRenderer::Render()
         m_Ambient = Vector3(0.35f);
     }
 
-    CollectMeshes();
+    static const UiDrawList s_NoUi;
+    const UiDrawList& ui = m_UiSource != nullptr ? m_UiSource->BuildUiDrawList(width, height) : s_NoUi;
+    // An opaque quad over the whole screen hides the scene and the UI below it: nothing of them
+    // is gathered or drawn.
+    std::size_t firstUi = 0;
+    const bool sceneHidden = FindCoveringUiQuad(ui, width, height, firstUi);
+
+    m_Cameras.clear();
+    if (!sceneHidden)
+    {
+        m_Cameras.assign(RenderWorld::Instance().Cameras().begin(), RenderWorld::Instance().Cameras().end());
+    }
+    // Insertion sort: stable, and unlike std::stable_sort it never allocates a buffer.
+    for (std::size_t i = 1; i < m_Cameras.size(); ++i)
+    {
+        for (std::size_t j = i; j > 0 && m_Cameras[j]->Depth() < m_Cameras[j - 1]->Depth(); --j)
+        {
+            std::swap(m_Cameras[j], m_Cameras[j - 1]);
+        }
+    }
+    m_Frustums.clear();
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    for (const Camera* camera : m_Cameras)
+    {
+        const Matrix4 m = camera->ProjectionMatrix(aspect) * camera->ViewMatrix();
+        const Vector4 row0(m[0][0], m[1][0], m[2][0], m[3][0]);
+        const Vector4 row1(m[0][1], m[1][1], m[2][1], m[3][1]);
+        const Vector4 row2(m[0][2], m[1][2], m[2][2], m[3][2]);
+        const Vector4 row3(m[0][3], m[1][3], m[2][3], m[3][3]);
+        Frustum frustum{{row3 + row0, row3 - row0, row3 + row1, row3 - row1, row3 + row2, row3 - row2}};
+        for (Vector4& plane : frustum.planes)
+        {
+            const float length = glm::length(Vector3(plane));
+            plane = length > 0.0f ? plane / length : Vector4(0.0f, 0.0f, 0.0f, 1.0f);
+        }
+        m_Frustums.push_back(frustum);
+    }
+
+    m_Items.clear();
+    m_Unsorted.clear();
+    m_Billboards.clear();
+    m_BillboardRuns.clear();
+    if (!sceneHidden)
+    {
+        CollectMeshes();
+    }
     m_Stats.meshInstances = static_cast<int>(m_Items.size());
-    CollectParticles();
+    if (!sceneHidden)
+    {
+        CollectParticles();
+    }
     m_Stats.particles = static_cast<int>(m_Billboards.size() +
                                          (m_Items.size() - static_cast<std::size_t>(m_Stats.meshInstances)));
     std::sort(m_Items.begin(), m_Items.end(), ItemBefore);
+    FormGroups();
     m_Instances.clear();
     for (const DrawItem& item : m_Items)
     {
@@ -740,15 +1083,6 @@ void GlRenderer::Render()
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_Billboards.size() * sizeof(BillboardInstance)),
                  m_Billboards.empty() ? nullptr : m_Billboards.data(), GL_STREAM_DRAW);
 
-    m_Cameras.assign(RenderWorld::Instance().Cameras().begin(), RenderWorld::Instance().Cameras().end());
-    // Insertion sort: stable, and unlike std::stable_sort it never allocates a buffer.
-    for (std::size_t i = 1; i < m_Cameras.size(); ++i)
-    {
-        for (std::size_t j = i; j > 0 && m_Cameras[j]->Depth() < m_Cameras[j - 1]->Depth(); --j)
-        {
-            std::swap(m_Cameras[j], m_Cameras[j - 1]);
-        }
-    }
     if (m_Cameras.empty())
     {
         glDepthMask(GL_TRUE);
@@ -759,9 +1093,16 @@ void GlRenderer::Render()
     {
         DrawCamera(*camera, width, height);
     }
-    DrawUi(width, height);
+    DrawUi(ui, firstUi, width, height);
     glBindVertexArray(0);
 
+    if (measure)
+    {
+        glEndQuery(GL_SAMPLES_PASSED);
+        GLuint64 samples = 0;
+        glGetQueryObjectui64v(m_SamplesQuery, GL_QUERY_RESULT, &samples);
+        m_Stats.samplesShaded = static_cast<int64_t>(samples);
+    }
     glDisable(GL_SCISSOR_TEST);
     if (m_CaptureRequested)
     {
@@ -769,6 +1110,10 @@ void GlRenderer::Render()
         ReadBack(std::max(1, m_Window.Width()), std::max(1, m_Window.Height()));
     }
     m_Window.Swap();
+    if (m_Window.IsOffscreen())
+    {
+        glFinish();
+    }
     ++m_Stats.frames;
     if (m_Stats.frames % 600 == 0)
     {

@@ -37,22 +37,18 @@ in vec4 v_Color;
 uniform vec3 u_LightDirection;
 uniform vec3 u_LightColor;
 uniform vec3 u_Ambient;
-uniform float u_Lit;
-uniform float u_Textured;
 uniform sampler2D u_Texture;
 layout(location = 0) out vec4 o_Color;
 void main()
 {
     vec4 color = v_Color;
-    if (u_Textured > 0.5)
-    {
-        color *= texture(u_Texture, v_Uv);
-    }
-    if (u_Lit > 0.5)
-    {
-        float lambert = max(dot(normalize(v_Normal), -u_LightDirection), 0.0);
-        color.rgb *= u_Ambient + u_LightColor * lambert;
-    }
+#ifdef TEXTURED
+    color *= texture(u_Texture, v_Uv);
+#endif
+#ifdef LIT
+    float lambert = max(dot(normalize(v_Normal), -u_LightDirection), 0.0);
+    color.rgb *= u_Ambient + u_LightColor * lambert;
+#endif
     o_Color = color;
 }
 )";
@@ -133,27 +129,25 @@ void main()
 constexpr const char* k_UiFragment = R"(
 in vec2 v_Uv;
 in vec4 v_Color;
-uniform float u_Textured;
 uniform sampler2D u_Texture;
 layout(location = 0) out vec4 o_Color;
 void main()
 {
     vec4 color = v_Color;
-    if (u_Textured > 0.5)
-    {
-        color *= texture(u_Texture, v_Uv);
-    }
+#ifdef TEXTURED
+    color *= texture(u_Texture, v_Uv);
+#endif
     o_Color = color;
 }
 )";
 
-GLuint Compile(GLenum i_Stage, const char* i_Body, bool i_Es, std::string& o_Error)
+GLuint Compile(GLenum i_Stage, const char* i_Body, const char* i_Defines, bool i_Es, std::string& o_Error)
 {
     const char* header =
         i_Es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
-    const char* sources[2] = {header, i_Body};
+    const char* sources[3] = {header, i_Defines, i_Body};
     const GLuint shader = glCreateShader(i_Stage);
-    glShaderSource(shader, 2, sources, nullptr);
+    glShaderSource(shader, 3, sources, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -173,12 +167,21 @@ GLuint BuildProgram(eProgram i_Program, bool i_Es, std::string& o_Error)
 {
     const char* vertex = nullptr;
     const char* fragment = nullptr;
+    const char* defines = "";
     switch (i_Program)
     {
-        case eProgram::Mesh:
+        case eProgram::MeshUnlit:
+        case eProgram::MeshLit:
+        case eProgram::MeshUnlitTextured:
+        case eProgram::MeshLitTextured:
+        {
+            static constexpr const char* k_Defines[] = {"", "#define LIT\n", "#define TEXTURED\n",
+                                                        "#define LIT\n#define TEXTURED\n"};
             vertex = k_MeshVertex;
             fragment = k_MeshFragment;
+            defines = k_Defines[static_cast<int>(i_Program) - static_cast<int>(eProgram::MeshUnlit)];
             break;
+        }
         case eProgram::Background:
             vertex = k_BackgroundVertex;
             fragment = k_BackgroundFragment;
@@ -187,19 +190,21 @@ GLuint BuildProgram(eProgram i_Program, bool i_Es, std::string& o_Error)
             vertex = k_BillboardVertex;
             fragment = k_BillboardFragment;
             break;
-        case eProgram::Ui:
+        case eProgram::UiPlain:
+        case eProgram::UiTextured:
             vertex = k_UiVertex;
             fragment = k_UiFragment;
+            defines = i_Program == eProgram::UiTextured ? "#define TEXTURED\n" : "";
             break;
         case eProgram::Count:
             return 0;
     }
-    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, i_Es, o_Error);
+    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, defines, i_Es, o_Error);
     if (vs == 0)
     {
         return 0;
     }
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, i_Es, o_Error);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, defines, i_Es, o_Error);
     if (fs == 0)
     {
         glDeleteShader(vs);

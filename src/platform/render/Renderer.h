@@ -4,6 +4,7 @@
 // draw list over it. Two implementations: the GL renderer (a window or an offscreen context) and
 // the null renderer (no context: logic runs and tests), which draws nothing but keeps the same
 // bookkeeping so code above never asks which one it has.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,10 @@ struct RendererStats
     int meshInstances = 0;  // mesh renderers drawn in the last frame
     int particles = 0;      // particles drawn in the last frame
     int uiQuads = 0;        // UI quads drawn in the last frame
+    int64_t triangles = 0;  // triangles submitted in the last frame (scene, background, UI)
+    // Samples that passed the depth test in the last frame (occlusion query), while measuring
+    // was asked for and the context can count them; -1 otherwise.
+    int64_t samplesShaded = -1;
 };
 
 class Renderer : public EngineService
@@ -45,15 +50,29 @@ class Renderer : public EngineService
     virtual void CaptureNextFrame() = 0;
     virtual bool TakeCapture(CpuImage& o_Image) = 0;
 
-    const RendererStats& Stats() const { return m_Stats; }
+    const RendererStats& Stats() const
+    {
+        CompleteStats();
+        return m_Stats;
+    }
+    // Counts the samples each frame shades (an occlusion query around the frame, waited for at
+    // its end: for benchmarks, not for play).
+    virtual void SetMeasureSamples(bool /*i_On*/) {}
+    // Leaves out work whose pixels nobody sees (on by default): the background where the scene
+    // covers it, invisible UI quads, and the scene under an opaque full-screen UI quad. Off draws
+    // everything, for comparing the two.
+    virtual void SetHiddenSurfaceCuts(bool /*i_On*/) {}
     // Waits until the GPU has finished what was asked of it (for timing).
     virtual void Finish() {}
     // What draws: the GL version and renderer, or "null".
     virtual std::string Description() const { return "null"; }
 
   protected:
+    // Fills what a renderer counts only when asked.
+    virtual void CompleteStats() const {}
+
     IUiDrawSource* m_UiSource = nullptr;
-    RendererStats m_Stats;
+    mutable RendererStats m_Stats;
 };
 
 class NullRenderer final : public Renderer
@@ -74,8 +93,12 @@ class NullRenderer final : public Renderer
     void Render() override;
 
   private:
+    // The UI list is built only when someone reads the statistics, never per frame.
+    void CompleteStats() const override;
+
     int m_Width;
     int m_Height;
+    mutable bool m_UiCounted = true;
 };
 
 // Runs one frame and returns what it rendered (RGBA8, row 0 at the top); false with the null

@@ -145,6 +145,29 @@ void AnalyticsClient::UploadSoon()
     m_UploadWake.notify_all();
 }
 
+bool AnalyticsClient::DrainFor(int i_Milliseconds)
+{
+    Flush();
+    {
+        std::lock_guard<std::mutex> lock(m_UploadMutex);
+        if (m_CollectorUrl.empty())
+        {
+            return QueuedCount() == 0;
+        }
+    }
+    m_Draining = true;
+    UploadSoon();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(i_Milliseconds);
+    bool empty = QueuedCount() == 0;
+    while (!empty && std::chrono::steady_clock::now() < end)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        empty = QueuedCount() == 0;
+    }
+    m_Draining = false;
+    return empty;
+}
+
 void AnalyticsClient::Log(std::string_view i_Type, std::string_view i_Name, std::span<const AnalyticsParam> i_Params,
                           std::optional<double> i_Value)
 {
@@ -378,7 +401,8 @@ void AnalyticsClient::UploadLoop()
     while (!m_Cancel.load())
     {
         const auto now = std::chrono::steady_clock::now();
-        const bool due = now - lastUpload >= std::chrono::milliseconds(m_Options.UploadIntervalMs);
+        const bool due =
+            m_Draining.load() || now - lastUpload >= std::chrono::milliseconds(m_Options.UploadIntervalMs);
         {
             std::lock_guard<std::mutex> lock(m_UploadMutex);
             m_UploadSoon = false;

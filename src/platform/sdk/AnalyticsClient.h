@@ -24,7 +24,7 @@
 //    dropped and counted as rejected;
 //  - beyond QueueCap events the oldest are dropped and counted (kept across runs); each batch
 //    carries the count in the header "X-Dropped-Events";
-//  - nothing blocks the main thread but Flush().
+//  - nothing blocks the main thread but Flush() and, at quit, DrainFor().
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -114,6 +114,10 @@ class AnalyticsClient
     void Flush();
     // Any thread: wakes the client's thread to upload now (backoff permitting).
     void UploadSoon();
+    // Main thread, at quit: commits, then sends every queued event without waiting for full
+    // batches, for at most i_Milliseconds; true when the queue is empty. Events still queued stay
+    // for the next run.
+    bool DrainFor(int i_Milliseconds);
 
     const std::string& Service() const { return m_Options.Service; }
     std::filesystem::path QueueFile() const;
@@ -159,6 +163,7 @@ class AnalyticsClient
     std::atomic<std::uint64_t> m_Rejected{0};
     std::atomic<std::uint64_t> m_Failures{0};
     std::atomic<bool> m_Cancel{false};
+    std::atomic<bool> m_Draining{false};
 
     // Main thread only: the line being formatted.
     std::string m_Line;

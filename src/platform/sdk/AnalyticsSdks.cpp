@@ -1,6 +1,7 @@
 #include "platform/sdk/AnalyticsSdks.h"
 
 #include <algorithm>
+#include <chrono>
 #include <random>
 
 #include "platform/core/MainThreadQueue.h"
@@ -212,6 +213,16 @@ void AnalyticsClients::SetCollectorUrl(const std::string& i_Url)
     for (auto& client : m_Clients)
     {
         client->SetCollectorUrl(i_Url);
+    }
+}
+
+void AnalyticsClients::DrainFor(int i_Milliseconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(i_Milliseconds);
+    for (auto& client : m_Clients)
+    {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        client->DrainFor(static_cast<int>(std::max<long long>(0, left.count())));
     }
 }
 

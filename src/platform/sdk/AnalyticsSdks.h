@@ -147,6 +147,8 @@ class AnalyticsClients
     void SetCollectorUrl(const std::string& i_Url);
     // Main thread: waits until every event logged so far is committed.
     void Flush();
+    // Main thread, at quit: every client sends what it has queued, all within i_Milliseconds.
+    void DrainFor(int i_Milliseconds);
     std::span<AnalyticsClient* const> Clients() const { return m_ClientList; }
     const std::string& SessionId() const { return m_SessionId; }
 

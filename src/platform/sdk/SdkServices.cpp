@@ -37,6 +37,8 @@ void SdkServices::OnApplicationPause(bool i_Paused)
 
 void SdkServices::OnApplicationQuit()
 {
-    m_Analytics->Flush();
+    // A short, bounded chance for what is queued to reach the collector; the rest waits in the
+    // queues for the next run.
+    m_Analytics->DrainFor(k_QuitDrainMilliseconds);
 }
 }  // namespace engine::sdk

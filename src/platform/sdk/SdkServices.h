@@ -19,10 +19,13 @@ class RemoteConfigService;
 class AnalyticsClients;
 
 // As an engine service it commits the analytics queues when the application pauses (a paused
-// phone app may be ended without another word).
+// phone app may be ended without another word), and at quit gives the queued events at most
+// k_QuitDrainMilliseconds to reach the collector.
 class SdkServices : public EngineService
 {
   public:
+    static constexpr int k_QuitDrainMilliseconds = 1500;
+
     SdkServices(Engine& i_Engine, const std::filesystem::path& i_DataDir);
     ~SdkServices() override;
     SdkServices(const SdkServices&) = delete;

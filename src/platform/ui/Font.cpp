@@ -35,6 +35,53 @@ constexpr int k_AtlasHeight = 512;
 constexpr int k_Padding = 2;
 }  // namespace
 
+struct Font::Raster
+{
+    struct Placement
+    {
+        char c;
+        int x, y, width, height;
+    };
+    std::vector<unsigned char> data;
+    stbtt_fontinfo info{};
+    float scale = 0.0f;
+    std::vector<Placement> glyphs;
+};
+
+Font::Font() = default;
+Font::~Font() = default;
+
+void Font::MakePixels() const
+{
+    std::call_once(m_Rasterised,
+                   [this]
+                   {
+                       CpuImage& atlas = m_Atlas;
+                       atlas.rgba.assign(static_cast<std::size_t>(atlas.width) * atlas.height * 4, 0);
+                       if (m_Raster == nullptr)
+                       {
+                           return;
+                       }
+                       std::vector<unsigned char> coverage(static_cast<std::size_t>(atlas.width) * atlas.height, 0);
+                       for (const Raster::Placement& g : m_Raster->glyphs)
+                       {
+                           stbtt_MakeCodepointBitmap(&m_Raster->info,
+                                                     &coverage[static_cast<std::size_t>(g.y) * atlas.width + g.x],
+                                                     g.width, g.height, atlas.width, m_Raster->scale,
+                                                     m_Raster->scale, g.c);
+                       }
+                       // White glyphs whose alpha is the coverage, so the quad colour tints them.
+                       for (std::size_t i = 0; i < coverage.size(); ++i)
+                       {
+                           atlas.rgba[i * 4 + 0] = 255;
+                           atlas.rgba[i * 4 + 1] = 255;
+                           atlas.rgba[i * 4 + 2] = 255;
+                           atlas.rgba[i * 4 + 3] = coverage[i];
+                       }
+                       m_Raster.reset();
+                   });
+}
+
 const Font& Font::Default()
 {
     static const std::unique_ptr<Font> s_Font = Load(k_DefaultPath, k_DefaultPixelHeight);
@@ -44,17 +91,23 @@ const Font& Font::Default()
 std::unique_ptr<Font> Font::Load(const std::string& i_Path, float i_PixelHeight)
 {
     std::unique_ptr<Font> font(new Font());
+    auto raster = std::make_unique<Raster>();
     std::ifstream file(i_Path, std::ios::binary);
-    const std::vector<unsigned char> data((std::istreambuf_iterator<char>(file)),
-                                          std::istreambuf_iterator<char>());
-    stbtt_fontinfo info;
+    raster->data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    const std::vector<unsigned char>& data = raster->data;
+    stbtt_fontinfo& info = raster->info;
     if (data.empty() || stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0)) == 0)
     {
         LOG_FAULT("Font", "Load", "cannot read the font file ", i_Path, "; text will not be drawn");
         return font;
     }
 
+    CpuImage& atlas = font->m_Atlas;
+    atlas.width = k_AtlasWidth;
+    atlas.height = k_AtlasHeight;
+    atlas.pixelSource = font.get();
     const float scale = stbtt_ScaleForPixelHeight(&info, i_PixelHeight);
+    raster->scale = scale;
     int ascent = 0;
     int descent = 0;
     int lineGap = 0;
@@ -64,15 +117,10 @@ std::unique_ptr<Font> Font::Load(const std::string& i_Path, float i_PixelHeight)
     font->m_Descent = static_cast<float>(descent) * scale;
     font->m_LineGap = static_cast<float>(lineGap) * scale;
 
-    CpuImage& atlas = font->m_Atlas;
-    atlas.width = k_AtlasWidth;
-    atlas.height = k_AtlasHeight;
-    atlas.rgba.assign(static_cast<std::size_t>(k_AtlasWidth) * k_AtlasHeight * 4, 0);
-    std::vector<unsigned char> coverage(static_cast<std::size_t>(k_AtlasWidth) * k_AtlasHeight, 0);
-
     int cursorX = k_Padding;
     int cursorY = k_Padding;
     int rowHeight = 0;
+    raster->glyphs.reserve(static_cast<std::size_t>(k_LastChar - k_FirstChar + 1));
     for (char c = k_FirstChar; c <= k_LastChar; ++c)
     {
         Glyph& glyph = font->m_Glyphs[static_cast<std::size_t>(c - k_FirstChar)];
@@ -103,9 +151,7 @@ std::unique_ptr<Font> Font::Load(const std::string& i_Path, float i_PixelHeight)
             LOG_ERROR("Font", "Load", "glyph atlas too small for ", i_Path);
             break;
         }
-        stbtt_MakeCodepointBitmap(&info,
-                                  &coverage[static_cast<std::size_t>(cursorY) * k_AtlasWidth + cursorX],
-                                  width, height, k_AtlasWidth, scale, scale, c);
+        raster->glyphs.push_back({c, cursorX, cursorY, width, height});
         const Vector2 atlasSize(static_cast<float>(k_AtlasWidth), static_cast<float>(k_AtlasHeight));
         glyph.uvMin = Vector2(static_cast<float>(cursorX), static_cast<float>(cursorY)) / atlasSize;
         glyph.uvMax =
@@ -115,14 +161,7 @@ std::unique_ptr<Font> Font::Load(const std::string& i_Path, float i_PixelHeight)
         cursorX += width + k_Padding;
         rowHeight = std::max(rowHeight, height);
     }
-    // White glyphs whose alpha is the coverage, so the quad colour tints them.
-    for (std::size_t i = 0; i < coverage.size(); ++i)
-    {
-        atlas.rgba[i * 4 + 0] = 255;
-        atlas.rgba[i * 4 + 1] = 255;
-        atlas.rgba[i * 4 + 2] = 255;
-        atlas.rgba[i * 4 + 3] = coverage[i];
-    }
+    font->m_Raster = std::move(raster);
     font->m_Loaded = true;
     return font;
 }

@@ -1,10 +1,13 @@
 #pragma once
-// A bitmap font: the printable ASCII glyphs (32..126) of a TrueType file rasterised once into a
-// CPU atlas, with their metrics. The default font is DejaVu Sans Bold from the system font folder;
-// when the file cannot be read the font is empty (it has no glyphs, text draws nothing) and one log
-// line says so.
+// A bitmap font: the printable ASCII glyphs (32..126) of a TrueType file in a CPU atlas, with
+// their metrics. Metrics and places in the atlas are read at load; the glyphs are rasterised
+// into the atlas when its pixels are first needed (Atlas(), or the renderer's upload), so text
+// laid out headless costs no rasterising. The default font is DejaVu Sans Bold from the system
+// font folder; when the file cannot be read the font is empty (it has no glyphs, text draws
+// nothing) and one log line says so.
 #include <array>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -23,9 +26,13 @@ struct Glyph
     bool present = false;
 };
 
-class Font
+class Font final : private IPixelSource
 {
   public:
+    ~Font() override;
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
     static constexpr const char* k_DefaultPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
     static constexpr char k_FirstChar = 32;
     static constexpr char k_LastChar = 126;
@@ -36,7 +43,14 @@ class Font
     static std::unique_ptr<Font> Load(const std::string& i_Path, float i_PixelHeight);
 
     bool IsLoaded() const { return m_Loaded; }
-    const CpuImage& Atlas() const { return m_Atlas; }
+    // The glyph atlas with its pixels.
+    const CpuImage& Atlas() const
+    {
+        m_Atlas.EnsurePixels();
+        return m_Atlas;
+    }
+    // Whether the glyphs are rasterised yet (by the first Atlas() or upload).
+    bool HasPixels() const { return !m_Atlas.rgba.empty(); }
     // The glyph of a printable ASCII character, or nullptr.
     const Glyph* Find(char i_Char) const;
     // Size the glyphs were rasterised at (ascent - descent, in pixels).
@@ -50,8 +64,14 @@ class Font
     float MeasureWidth(std::string_view i_Line, float i_FontSize) const;
 
   private:
-    Font() = default;
-    CpuImage m_Atlas;
+    struct Raster;
+    Font();
+    void MakePixels() const override;
+
+    mutable CpuImage m_Atlas;
+    // What rasterising needs (the file, the glyphs' places); released once it is done.
+    mutable std::unique_ptr<Raster> m_Raster;
+    mutable std::once_flag m_Rasterised;
     std::array<Glyph, k_LastChar - k_FirstChar + 1> m_Glyphs{};
     float m_PixelHeight = 0.0f;
     float m_Ascent = 0.0f;

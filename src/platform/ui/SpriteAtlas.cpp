@@ -201,66 +201,88 @@ std::vector<std::string> SpriteAtlas::Names() const
     return names;
 }
 
+SpriteAtlas::SpriteAtlas(ProceduralTag)
+{
+    constexpr int k_Cell = 128;
+    m_Image.width = 1024;
+    m_Image.height = 512;
+    m_Image.pixelSource = this;
+    m_CursorX = k_Padding;
+    m_CursorY = k_Padding;
+    // Each cell is placed now and painted later, in the same order.
+    const auto later = [this](std::string i_Name, int i_Size, auto i_Shape)
+    {
+        const Vector2 origin = AddSprite(std::move(i_Name), i_Size, i_Size);
+        m_Painters.push_back([origin, i_Size, i_Shape](CpuImage& o_Image)
+                             { Paint(o_Image, origin, i_Size, i_Shape); });
+    };
+
+    later("White", 8, [](Vector2) { return Colors::White; });
+    later("Circle", k_Cell, [](Vector2 p) { return Solid(glm::length(p) <= 0.97f); });
+    later("Ring", k_Cell, [](Vector2 p) { return Solid(std::abs(glm::length(p) - 0.85f) <= 0.12f); });
+    later("RoundedRect", k_Cell, [](Vector2 p) { return Solid(InRoundedBox(p, Vector2(0.97f), 0.35f)); });
+    const StarShape star(0.97f, 0.42f);
+    later("Star", k_Cell, [star](Vector2 p) { return Solid(star.Contains(p + Vector2(0.0f, 0.08f))); });
+    const StarShape coinStar(0.5f, 0.22f);
+    later("Coin", k_Cell,
+          [coinStar](Vector2 p)
+          {
+              const float r = glm::length(p);
+              if (r > 0.97f)
+              {
+                  return Colors::Clear;
+              }
+              if (r > 0.82f)
+              {
+                  return Color(0.85f, 0.55f, 0.05f, 1.0f);  // rim
+              }
+              if (coinStar.Contains(p + Vector2(0.0f, 0.04f)))
+              {
+                  return Color(1.0f, 0.95f, 0.55f, 1.0f);
+              }
+              return r > 0.72f ? Color(1.0f, 0.72f, 0.1f, 1.0f) : Color(1.0f, 0.82f, 0.15f, 1.0f);
+          });
+    for (int i = 0; i < 4; ++i)
+    {
+        later("Splat" + std::to_string(i), k_Cell, [i](Vector2 p) { return Solid(InSplat(p, i)); });
+    }
+    later("PlayVideo", k_Cell,
+          [](Vector2 p)
+          {
+              const Vector2 triangle[3] = {{-0.3f, 0.45f}, {0.5f, 0.0f}, {-0.3f, -0.45f}};
+              return Solid(glm::length(p) <= 0.97f && !InPolygon(p, triangle, 3));
+          });
+    later("Knob", 64,
+          [](Vector2 p)
+          {
+              const float r = glm::length(p);
+              if (r > 0.95f)
+              {
+                  return Colors::Clear;
+              }
+              return r > 0.8f ? Color(0.75f, 0.75f, 0.75f, 1.0f) : Colors::White;
+          });
+}
+
+void SpriteAtlas::MakePixels() const
+{
+    std::call_once(m_Painted,
+                   [this]
+                   {
+                       m_Image.rgba.assign(
+                           static_cast<std::size_t>(m_Image.width) * static_cast<std::size_t>(m_Image.height) * 4, 0);
+                       for (const auto& paint : m_Painters)
+                       {
+                           paint(m_Image);
+                       }
+                       m_Painters.clear();
+                       m_Painters.shrink_to_fit();
+                   });
+}
+
 const SpriteAtlas& SpriteAtlas::Default()
 {
-    static const SpriteAtlas s_Atlas = []
-    {
-        constexpr int k_Cell = 128;
-        SpriteAtlas atlas(1024, 512);
-        CpuImage& image = atlas.MutableImage();
-
-        Paint(image, atlas.AddSprite("White", 8, 8), 8, [](Vector2) { return Colors::White; });
-        Paint(image, atlas.AddSprite("Circle", k_Cell, k_Cell), k_Cell,
-              [](Vector2 p) { return Solid(glm::length(p) <= 0.97f); });
-        Paint(image, atlas.AddSprite("Ring", k_Cell, k_Cell), k_Cell,
-              [](Vector2 p) { return Solid(std::abs(glm::length(p) - 0.85f) <= 0.12f); });
-        Paint(image, atlas.AddSprite("RoundedRect", k_Cell, k_Cell), k_Cell,
-              [](Vector2 p) { return Solid(InRoundedBox(p, Vector2(0.97f), 0.35f)); });
-        const StarShape star(0.97f, 0.42f);
-        Paint(image, atlas.AddSprite("Star", k_Cell, k_Cell), k_Cell,
-              [&](Vector2 p) { return Solid(star.Contains(p + Vector2(0.0f, 0.08f))); });
-        const StarShape coinStar(0.5f, 0.22f);
-        Paint(image, atlas.AddSprite("Coin", k_Cell, k_Cell), k_Cell,
-              [&](Vector2 p)
-              {
-                  const float r = glm::length(p);
-                  if (r > 0.97f)
-                  {
-                      return Colors::Clear;
-                  }
-                  if (r > 0.82f)
-                  {
-                      return Color(0.85f, 0.55f, 0.05f, 1.0f);  // rim
-                  }
-                  if (coinStar.Contains(p + Vector2(0.0f, 0.04f)))
-                  {
-                      return Color(1.0f, 0.95f, 0.55f, 1.0f);
-                  }
-                  return r > 0.72f ? Color(1.0f, 0.72f, 0.1f, 1.0f) : Color(1.0f, 0.82f, 0.15f, 1.0f);
-              });
-        for (int i = 0; i < 4; ++i)
-        {
-            Paint(image, atlas.AddSprite("Splat" + std::to_string(i), k_Cell, k_Cell), k_Cell,
-                  [i](Vector2 p) { return Solid(InSplat(p, i)); });
-        }
-        Paint(image, atlas.AddSprite("PlayVideo", k_Cell, k_Cell), k_Cell,
-              [](Vector2 p)
-              {
-                  const Vector2 triangle[3] = {{-0.3f, 0.45f}, {0.5f, 0.0f}, {-0.3f, -0.45f}};
-                  return Solid(glm::length(p) <= 0.97f && !InPolygon(p, triangle, 3));
-              });
-        Paint(image, atlas.AddSprite("Knob", 64, 64), 64,
-              [](Vector2 p)
-              {
-                  const float r = glm::length(p);
-                  if (r > 0.95f)
-                  {
-                      return Colors::Clear;
-                  }
-                  return r > 0.8f ? Color(0.75f, 0.75f, 0.75f, 1.0f) : Colors::White;
-              });
-        return atlas;
-    }();
+    static const SpriteAtlas s_Atlas{ProceduralTag{}};
     return s_Atlas;
 }
 }  // namespace engine

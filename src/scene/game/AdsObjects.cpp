@@ -47,6 +47,16 @@ engine::RectTransform& Rect(engine::Engine& i_Engine, const char* i_Name, engine
     return rect;
 }
 
+// A container that covers its whole parent.
+engine::RectTransform& Stretch(engine::SceneObject& i_Object)
+{
+    engine::RectTransform& rect = i_Object.AddComponent<engine::RectTransform>();
+    rect.SetAnchors(Vector2(0.0f), Vector2(1.0f));
+    rect.SetSizeDelta(Vector2(0.0f));
+    rect.SetAnchoredPosition(Vector2(0.0f));
+    return rect;
+}
+
 engine::Image& Fill(engine::RectTransform& i_Rect, const char* i_Sprite, const Color& i_Color, bool i_Taps)
 {
     engine::Image& image = i_Rect.Object().AddComponent<engine::Image>();
@@ -104,7 +114,9 @@ engine::Transform& DummyScreen(engine::Engine& i_Engine, const char* i_Name, eng
 
 void BuildDummyScreens(engine::Engine& i_Engine, engine::Transform& i_Canvas)
 {
-    AdsScreensDummy& dummy = i_Engine.CreateObject("AdsScreensDummy", &i_Canvas).AddComponent<AdsScreensDummy>();
+    engine::SceneObject& dummyObject = i_Engine.CreateObject("AdsScreensDummy", &i_Canvas);
+    Stretch(dummyObject);
+    AdsScreensDummy& dummy = dummyObject.AddComponent<AdsScreensDummy>();
     engine::Transform& interstitialCard = DummyScreen(i_Engine, "InterstitialScreen", i_Canvas, "interstitial");
     engine::Transform& videoCard = DummyScreen(i_Engine, "RewardVideoScreen", i_Canvas, "rewarded video");
     engine::SceneObject& interstitial = interstitialCard.Parent()->Object();
@@ -142,6 +154,7 @@ void BuildDummyScreens(engine::Engine& i_Engine, engine::Transform& i_Canvas)
 AdsInterstitialPreview& BuildPreview(engine::Engine& i_Engine, engine::Transform& i_Canvas)
 {
     engine::SceneObject& object = i_Engine.CreateObject("AdsInterstitialPreview", &i_Canvas);
+    Stretch(object);
     engine::RectTransform& root = Rect(i_Engine, "Root", object.GetTransform(), Vector2(0.0f), Vector2(1.0f),
                                        Vector2(0.0f), Vector2(0.0f));
     Fill(root, "White", Color(0.02f, 0.02f, 0.06f, 0.75f), true);
@@ -160,7 +173,7 @@ AdsInterstitialPreview& BuildPreview(engine::Engine& i_Engine, engine::Transform
 void BuildBannerPanel(engine::Engine& i_Engine, engine::Transform& i_Canvas)
 {
     engine::SceneObject& panel = i_Engine.CreateObject("AdsBannerBgPanel", &i_Canvas);
-    panel.AddComponent<engine::RectTransform>();
+    Stretch(panel);
     engine::RectTransform& strip = Rect(i_Engine, "Strip", panel.GetTransform(), Vector2(0.0f, 0.0f),
                                         Vector2(1.0f, 0.0f), Vector2(0.0f), Vector2(0.0f, 150.0f));
     strip.SetPivot(Vector2(0.5f, 0.0f));
@@ -172,7 +185,7 @@ void BuildBannerPanel(engine::Engine& i_Engine, engine::Transform& i_Canvas)
 void BuildDebugPanel(engine::Engine& i_Engine, engine::Transform& i_Canvas)
 {
     engine::SceneObject& object = i_Engine.CreateObject("AdsDebugButtons", &i_Canvas);
-    object.AddComponent<engine::RectTransform>();
+    Stretch(object);
     // The hidden control: an invisible square in the top-right corner.
     engine::RectTransform& hidden = Rect(i_Engine, "TestSuiteTapArea", object.GetTransform(), Vector2(1.0f),
                                          Vector2(1.0f), Vector2(-70.0f, -70.0f), Vector2(140.0f));
@@ -186,7 +199,7 @@ void BuildDebugPanel(engine::Engine& i_Engine, engine::Transform& i_Canvas)
     engine::Transform& panel = panelRect.GetTransform();
     Label(i_Engine, "Title", panel, Vector2(0.0f, 820.0f), Vector2(1000.0f, 100.0f), "ADS DEBUG", 80.0f,
           Color(1.0f, 0.78f, 0.2f, 1.0f));
-    engine::Text& state = Label(i_Engine, "State", panel, Vector2(0.0f, 520.0f), Vector2(1000.0f, 460.0f), "", 36.0f,
+    engine::Text& state = Label(i_Engine, "State", panel, Vector2(0.0f, 520.0f), Vector2(900.0f, 460.0f), "", 34.0f,
                                 engine::Colors::White);
     state.SetAlignment(engine::eHorizontalAlignment::Left, engine::eVerticalAlignment::Top);
 
@@ -271,10 +284,11 @@ TorvinSDKSlim::AdsManagerBase& BuildAdsObjects(engine::Engine& i_Engine, engine:
     canvas.SetSortOrder(k_AdsCanvasSortOrder);
     canvas.SetMatchWidthOrHeight(0.5f);
     engine::Transform& canvasTransform = canvasObject.GetTransform();
+    // Drawn in this order: the debug panel stays under the dummy screens and the countdown.
     BuildBannerPanel(i_Engine, canvasTransform);
-    AdsInterstitialPreview& preview = BuildPreview(i_Engine, canvasTransform);
-    BuildDummyScreens(i_Engine, canvasTransform);
     BuildDebugPanel(i_Engine, canvasTransform);
+    BuildDummyScreens(i_Engine, canvasTransform);
+    AdsInterstitialPreview& preview = BuildPreview(i_Engine, canvasTransform);
 
     AdsManager& manager = i_Object.AddComponent<AdsManager>();
     manager.AdsInterstitialPreview = &preview;

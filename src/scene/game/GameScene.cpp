@@ -4,6 +4,7 @@
 #include "scene/game/AdsObjects.h"
 #include "analytics/AnalyticsServicesManager.h"
 #include "framework/AnalyticsManager.h"
+#include "framework/BackKey.h"
 #include "framework/BackgroundPause.h"
 #include "framework/GameConfig.h"
 #include "framework/GameManager.h"
@@ -97,6 +98,7 @@ Managers& BuildFrameworkObjects(engine::Engine& i_Engine, const GameSceneOptions
     Child(i_Engine, root, "MenuManager").AddComponent<MenuManager>();
     Child(i_Engine, root, "ShortcutsManager").AddComponent<ShortcutsManager>();
     Child(i_Engine, root, "BackgroundPause").AddComponent<BackgroundPause>();
+    Child(i_Engine, root, "BackKey").AddComponent<BackKey>();
     BuildSoundObjects(i_Engine);
 
     // A root object, so that it survives scene loads.

@@ -1,0 +1,169 @@
+// The physics world's step: poses and sizes from the transforms into Bullet before the world
+// steps, and the moved dynamic bodies' poses back into their transforms after it.
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "platform/core/Log.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorldImpl.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+
+namespace engine
+{
+using namespace physics_detail;
+
+void PhysicsWorld::Impl::Sync(float i_Delta)
+{
+    if (refilterAll)
+    {
+        refilterAll = false;
+        membershipDirty = true;
+        for (BodySlot& body : bodies)
+        {
+            if (body.used)
+            {
+                RefreshBody(body);
+            }
+        }
+        for (ColliderSlot& slot : colliders)
+        {
+            if (slot.used)
+            {
+                RefreshQuery(slot);
+            }
+        }
+    }
+
+    for (BodySlot& slot : bodies)
+    {
+        if (!slot.used)
+        {
+            continue;
+        }
+        const Rigidbody& rb = *slot.component;
+        const int layer = rb.Object().Layer();
+        if (layer != slot.layer)
+        {
+            slot.layer = layer;
+            RefreshBody(slot);
+        }
+        const Pose pose = Decompose(rb.GetTransform().LocalToWorld());
+        btRigidBody& body = *slot.body;
+        const bool moved = pose.position != slot.syncedPosition || pose.rotation != slot.syncedRotation;
+        if (slot.fresh || moved)
+        {
+            body.setWorldTransform(ToBt(pose));
+            // A kinematic body that follows its transform keeps the motion as its velocity; a
+            // fresh body or a teleported dynamic one just appears there.
+            if (slot.fresh || !rb.m_IsKinematic)
+            {
+                body.setInterpolationWorldTransform(ToBt(pose));
+            }
+            // A body moved by its own transform wakes; one only carried along by moving
+            // ancestors (a piece lying on a sliding object) follows them as it is, so that
+            // once at rest it can fall asleep and stop costing contacts every step.
+            const Transform& transform = rb.GetTransform();
+            const bool carried = !slot.fresh && transform.LocalPosition() == slot.syncedLocalPosition &&
+                                 transform.LocalRotation() == slot.syncedLocalRotation;
+            if (!rb.m_IsKinematic && !carried)
+            {
+                body.activate(true);
+            }
+            slot.syncedPosition = pose.position;
+            slot.syncedRotation = pose.rotation;
+        }
+        slot.syncedLocalPosition = rb.GetTransform().LocalPosition();
+        slot.syncedLocalRotation = rb.GetTransform().LocalRotation();
+        slot.fresh = false;
+        if (slot.component->m_AngularAcceleration != Vector3(0.0f))
+        {
+            body.setAngularVelocity(body.getAngularVelocity() +
+                                    ToBt(slot.component->m_AngularAcceleration * i_Delta) *
+                                        body.getAngularFactor());
+            body.activate(true);
+            slot.component->m_AngularAcceleration = Vector3(0.0f);
+        }
+    }
+
+    for (std::size_t i = 0; i < colliders.size(); ++i)
+    {
+        ColliderSlot& slot = colliders[i];
+        if (!slot.used)
+        {
+            continue;
+        }
+        const Collider& collider = *slot.component;
+        if (collider.Object().Layer() != slot.layer)
+        {
+            RebuildCollider(static_cast<int>(i));  // takes the new layer, keeps the pairs
+        }
+        const Matrix4& world = collider.GetTransform().LocalToWorld();
+        if (SameMatrix(world, slot.seenWorld))
+        {
+            continue;
+        }
+        slot.seenWorld = world;
+        const Pose pose = Decompose(world);
+        const bool rescaled = pose.scale != slot.seenScale;
+        if (rescaled)
+        {
+            UpdateShape(slot, pose);
+        }
+        if (slot.body >= 0)
+        {
+            BodySlot& body = bodies[static_cast<std::size_t>(slot.body)];
+            const btTransform relative = ShapePoseInBody(slot, pose);
+            const bool shifted = !NearlySame(relative, slot.relative);
+            if (shifted)
+            {
+                slot.relative = relative;
+            }
+            if (slot.child >= 0 && (shifted || rescaled))
+            {
+                body.compound->updateChildTransform(slot.child, slot.relative, true);
+                UpdateMassProperties(body);
+            }
+        }
+        else
+        {
+            const Vector3 centre = Vector3(world * Vector4(collider.Center(), 1.0f));
+            const btTransform shapeWorld(ToBt(pose.rotation), ToBt(centre));
+            slot.query->setWorldTransform(shapeWorld);
+            if (slot.inFixed)
+            {
+                slot.fixed->setWorldTransform(shapeWorld);
+                dynamics.updateSingleAabb(slot.fixed.get());
+            }
+        }
+    }
+    if (membershipDirty)
+    {
+        UpdateQueryMembership();
+    }
+}
+
+void PhysicsWorld::Impl::WriteBack()
+{
+    for (BodySlot& slot : bodies)
+    {
+        if (!slot.used || slot.component->m_IsKinematic || !slot.body->isActive())
+        {
+            continue;
+        }
+        const btTransform& pose = slot.body->getWorldTransform();
+        Transform& transform = slot.component->GetTransform();
+        transform.SetPosition(FromBt(pose.getOrigin()));
+        transform.SetRotation(FromBt(pose.getRotation()));
+        // Remember what the transform reads back, so the next step tells our own write from a
+        // teleport.
+        const Pose written = Decompose(transform.LocalToWorld());
+        slot.syncedPosition = written.position;
+        slot.syncedRotation = written.rotation;
+        slot.syncedLocalPosition = transform.LocalPosition();
+        slot.syncedLocalRotation = transform.LocalRotation();
+    }
+}
+}  // namespace engine
