@@ -47,6 +47,16 @@ std::string ParseNumber(std::string_view i_Flag, std::string_view i_Text, T i_Mi
     return {};
 }
 
+std::string ParseYesNo(std::string_view i_Flag, std::string_view i_Text, std::optional<bool>& o_Value)
+{
+    if (i_Text == "yes" || i_Text == "no")
+    {
+        o_Value = i_Text == "yes";
+        return {};
+    }
+    return std::string(i_Flag) + " expects yes or no, got '" + std::string(i_Text) + "'";
+}
+
 std::string NonEmpty(std::string_view i_Flag, std::string_view i_Text, std::string& o_Value)
 {
     if (i_Text.empty())
@@ -128,6 +138,12 @@ const std::vector<Flag>& Flags()
              o.bot = std::string(v);
              return std::string();
          }},
+        {"--revive", "yes|no", "on the revive offer the bot watches the video when one is ready (default no)",
+         [](Options& o, std::string_view v) { return ParseYesNo("--revive", v, o.revive); }},
+        {"--triple", "yes|no",
+         "on the completed screen the bot watches the video that triples the coins when one is ready "
+         "(default no)",
+         [](Options& o, std::string_view v) { return ParseYesNo("--triple", v, o.triple); }},
         {"--levels", "N", "levels the bot plays before exiting (with --autoplay)",
          [](Options& o, std::string_view v) { return ParseNumber("--levels", v, 1, 1000000, o.levels); }},
         {"--seed", "S", "seed of the engine's random source",
@@ -211,6 +227,11 @@ std::string Contradiction(const Options& i_Options)
     if (i_Options.levels > 0 && !i_Options.autoplay)
     {
         return "--levels counts the levels the bot plays and needs --autoplay";
+    }
+    if ((i_Options.revive || i_Options.triple) && !i_Options.autoplay)
+    {
+        return std::string(i_Options.revive ? "--revive" : "--triple") +
+               " chooses how the bot answers a screen and needs --autoplay";
     }
     if (i_Options.bot != "perfect" && !i_Options.autoplay)
     {

@@ -36,6 +36,8 @@ struct Options
     bool autoplay = false;
     int levels = 0;  // levels the autoplay bot plays; 0: no limit
     std::string bot = "perfect";  // the autoplay player: perfect, human, random, never, hold
+    std::optional<bool> revive;     // the bot watches the revive video when one is ready
+    std::optional<bool> triple;     // the bot watches the video that triples the level's coins
     std::optional<uint64_t> seed;
     std::optional<eLogChoice> log;  // unset: the game's own logging (off once the framework starts)
     bool reportStartup = false;     // print the time from process start to the first rendered frame

@@ -363,6 +363,8 @@ int Program::RunAutoplay()
     // Without a level count a headless bot plays a short session; in a window it plays on.
     options.levels = m_Options.levels > 0 ? m_Options.levels : (m_Options.headless ? 5 : 1000000);
     scene::ParsePlayerKind(m_Options.bot, options.player);
+    options.screens.revive = m_Options.revive.value_or(false);
+    options.screens.triple = m_Options.triple.value_or(false);
     if (m_Options.seed)
     {
         options.seed = *m_Options.seed;

@@ -9,7 +9,7 @@ PACKAGES=(
   libsqlite3-dev zlib1g-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev
   libgl1-mesa-dri libegl1 libegl-mesa0 libgles-dev libegl-dev
-  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev clang
+  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev clang clang-format
 )
 
 missing=()

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <set>
-#include <limits>
 #include <sstream>
 #include <type_traits>
 #include <vector>
@@ -60,7 +60,8 @@ std::string Join(const std::string& i_Path, std::string_view i_Key)
 // The integer of a JSON number, or nothing when it lies above the signed 64-bit range.
 std::optional<int64_t> SignedInteger(const Json& i_Node)
 {
-    if (i_Node.is_number_unsigned() && i_Node.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+    if (i_Node.is_number_unsigned() &&
+        i_Node.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
     {
         return std::nullopt;
     }

@@ -16,7 +16,7 @@ void MenuManagerBase::AddScreen(std::string_view i_Name, engine::Component& i_Sc
     m_Screens.push_back({std::string(i_Name), engine::Ref<engine::Component>(i_Screen)});
 }
 
-IMenuScreen* MenuManagerBase::Find(std::string_view i_Name, engine::Component** o_Component) const
+IMenuScreen* MenuManagerBase::FindEntry(std::string_view i_Name, engine::Component** o_Component) const
 {
     if (!m_HasScreensRoot)
     {
@@ -37,6 +37,18 @@ IMenuScreen* MenuManagerBase::Find(std::string_view i_Name, engine::Component** 
     return nullptr;
 }
 
+engine::Component* MenuManagerBase::FindScreen(std::string_view i_Name) const
+{
+    engine::Component* component = nullptr;
+    return FindEntry(i_Name, &component) != nullptr ? component : nullptr;
+}
+
+std::string_view MenuManagerBase::ClassName(std::string_view i_FullTypeName)
+{
+    const std::size_t dot = i_FullTypeName.rfind('.');
+    return dot == std::string_view::npos ? i_FullTypeName : i_FullTypeName.substr(dot + 1);
+}
+
 bool MenuManagerBase::HasScreen(std::string_view i_Name) const
 {
     return std::any_of(m_Screens.begin(), m_Screens.end(), [&](const Entry& e) { return e.name == i_Name; });
@@ -44,7 +56,7 @@ bool MenuManagerBase::HasScreen(std::string_view i_Name) const
 
 void MenuManagerBase::OpenMenuScreen(std::string_view i_MenuScreen)
 {
-    if (IMenuScreen* screen = Find(i_MenuScreen))
+    if (IMenuScreen* screen = FindEntry(i_MenuScreen))
     {
         screen->Open();
     }
@@ -52,7 +64,7 @@ void MenuManagerBase::OpenMenuScreen(std::string_view i_MenuScreen)
 
 void MenuManagerBase::CloseMenuScreen(std::string_view i_MenuScreen)
 {
-    if (IMenuScreen* screen = Find(i_MenuScreen))
+    if (IMenuScreen* screen = FindEntry(i_MenuScreen))
     {
         screen->Close();
     }
@@ -63,7 +75,7 @@ bool MenuManagerBase::HandleBackKey()
     // The latest screen opened is the one on top.
     for (auto it = OpenedScreens.rbegin(); it != OpenedScreens.rend(); ++it)
     {
-        if (IMenuScreen* screen = Find(*it))
+        if (IMenuScreen* screen = FindEntry(*it))
         {
             return screen->OnBackKey();
         }
@@ -89,7 +101,7 @@ void MenuManagerBase::CloseAll()
 bool MenuManagerBase::IsScreenOpened(std::string_view i_MenuScreen) const
 {
     engine::Component* component = nullptr;
-    if (Find(i_MenuScreen, &component) == nullptr)
+    if (FindEntry(i_MenuScreen, &component) == nullptr)
     {
         return false;
     }

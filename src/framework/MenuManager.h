@@ -2,11 +2,10 @@
 // The menu manager: screens addressed by name ("Screen_Welcome", "Screen_LevelCompleted", ...),
 // the record of which were opened, and the reset of every screen on a game reset.
 //
-// What this holds now: the name registry, the open/close record (OpenedScreens), open and close by
-// name, IsScreenOpened and the reset hook, all working against the IMenuScreen interface. The
-// screens themselves (MenuScreenBase and its subclasses) and the screens root that registers them
-// come with the menu layer; until a root registers screens, opening does nothing and
-// IsScreenOpened answers false.
+// The manager lives in the framework so that the game manager can open screens by name; it knows
+// a screen only through IMenuScreen. The screens themselves (MenuScreenBase and its subclasses,
+// src/ui/) and the screens root that registers them sit in the menu layer above. Until a root
+// registers screens, opening does nothing and IsScreenOpened answers false.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +50,17 @@ class MenuManagerBase : public Singleton<MenuManagerBase>
     bool HasScreensRoot() const { return m_HasScreensRoot; }
     void SetScreensRootPresent(bool i_Present) { m_HasScreensRoot = i_Present; }
     bool HasScreen(std::string_view i_Name) const;
+    // The screen component registered under a name, or nullptr.
+    engine::Component* FindScreen(std::string_view i_Name) const;
+    // The registered screen whose class is T, or nullptr.
+    template <class T>
+    T* GetMenuScreen() const
+    {
+        return dynamic_cast<T*>(FindScreen(ClassName(engine::TypeName<T>())));
+    }
+    // The class name a screen is registered under: the last part of its full type name
+    // ("TorvinSDKSlim.MenuManagerV1.Screen_Welcome" -> "Screen_Welcome").
+    static std::string_view ClassName(std::string_view i_FullTypeName);
 
     virtual void OpenMenuScreen(std::string_view i_MenuScreen);
     virtual void CloseMenuScreen(std::string_view i_MenuScreen);
@@ -75,7 +85,7 @@ class MenuManagerBase : public Singleton<MenuManagerBase>
         std::string name;
         engine::Ref<engine::Component> screen;
     };
-    IMenuScreen* Find(std::string_view i_Name, engine::Component** o_Component = nullptr) const;
+    IMenuScreen* FindEntry(std::string_view i_Name, engine::Component** o_Component = nullptr) const;
 
     std::vector<Entry> m_Screens;  // registry order
     bool m_HasScreensRoot = false;

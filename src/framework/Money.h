@@ -35,7 +35,8 @@ class Money
             return 0;
         }
         char text[64];
-        const auto result = std::to_chars(text, text + sizeof(text), std::fabs(i_Value), std::chars_format::scientific);
+        const auto result =
+            std::to_chars(text, text + sizeof(text), std::fabs(i_Value), std::chars_format::scientific);
         // "d.ddde+XX": the digits and the power of ten of the first one.
         std::string_view written(text, static_cast<std::size_t>(result.ptr - text));
         const std::size_t e = written.find('e');
@@ -49,7 +50,8 @@ class Money
             }
         }
         int exponent = 0;
-        std::from_chars(written.data() + e + (written[e + 1] == '+' ? 2 : 1), written.data() + written.size(), exponent);
+        std::from_chars(written.data() + e + (written[e + 1] == '+' ? 2 : 1), written.data() + written.size(),
+                        exponent);
         // Digits before the cents' point: the first digit stands for 10^exponent, a cent for 10^-2.
         const int whole = exponent + 3;
         const int64_t limit = std::numeric_limits<int64_t>::max();

@@ -21,10 +21,7 @@ struct PersistedInt
     int Min = 0;
     int Max = std::numeric_limits<int>::max();
 
-    int Clamp(int64_t i_Value) const
-    {
-        return static_cast<int>(std::clamp<int64_t>(i_Value, Min, Max));
-    }
+    int Clamp(int64_t i_Value) const { return static_cast<int>(std::clamp<int64_t>(i_Value, Min, Max)); }
     int Get() const { return Clamp(engine::Prefs::GetInt(Key, Default)); }
     void Set(int i_Value) const { engine::Prefs::SetInt(Key, Clamp(i_Value)); }
     // Returns the value written.

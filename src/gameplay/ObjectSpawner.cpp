@@ -211,7 +211,8 @@ void ObjectSpawner::ExitMove()
 
 void ObjectSpawner::OnObjectPassed(ObjectHandler& i_ObjectHandler)
 {
-    if (m_IsFinishReached || i_ObjectHandler.ObjectType != eObjectType::Breakable || i_ObjectHandler.IsDestroyed)
+    if (m_IsFinishReached || i_ObjectHandler.ObjectType != eObjectType::Breakable ||
+        i_ObjectHandler.IsDestroyed)
     {
         return;
     }

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-#include <nlohmann/json.hpp>
 
 #include "DeviceTestSupport.h"
 #include "platform/core/Engine.h"
@@ -437,14 +437,20 @@ TEST_P(SalvageTest, SoundValuesOfADamagedFileAreKeptAndTheDroppedOnesNamed)
 INSTANTIATE_TEST_SUITE_P(
     Files, SalvageTest,
     ::testing::Values(
-        SalvageCase{"BadInt",
-                    R"({"version": 1, "int": {"HighScoreLevel": 12, "CoinsAmount": "lots"}, "float": {"V": 0.5}})",
-                    {"HighScoreLevel", "V"}, {"CoinsAmount"}},
-        SalvageCase{"BadSection", R"({"version": 1, "int": {"HighScoreLevel": 12}, "bool": {"Sound": true}})",
-                    {"HighScoreLevel"}, {"bool"}},
-        SalvageCase{"KeyInTwoSections",
-                    R"({"version": 1, "int": {"HighScoreLevel": 12, "V": 1}, "string": {"V": "1", "Name": "Kim"}})",
-                    {"HighScoreLevel", "Name"}, {"V"}}),
+        SalvageCase{
+            "BadInt",
+            R"({"version": 1, "int": {"HighScoreLevel": 12, "CoinsAmount": "lots"}, "float": {"V": 0.5}})",
+            {"HighScoreLevel", "V"},
+            {"CoinsAmount"}},
+        SalvageCase{"BadSection",
+                    R"({"version": 1, "int": {"HighScoreLevel": 12}, "bool": {"Sound": true}})",
+                    {"HighScoreLevel"},
+                    {"bool"}},
+        SalvageCase{
+            "KeyInTwoSections",
+            R"({"version": 1, "int": {"HighScoreLevel": 12, "V": 1}, "string": {"V": "1", "Name": "Kim"}})",
+            {"HighScoreLevel", "Name"},
+            {"V"}}),
     [](const auto& i_Info) { return std::string(i_Info.param.name); });
 
 namespace

@@ -51,7 +51,7 @@ TEST(EventTest, ARaiseRunsTheListAsItWasWhenItBegan)
                     [&]
                     {
                         log.push_back("first");
-                        event.Unsubscribe(second);  // still runs in this raise
+                        event.Unsubscribe(second);                              // still runs in this raise
                         event.Subscribe(late, [&] { log.push_back("late"); });  // from the next raise
                     });
     event.Subscribe(second, [&] { log.push_back("second"); });

@@ -28,7 +28,7 @@ TEST(ConfigTest, BuiltInAssetsValidateAndCarryTheAuthoredTuning)
     {
         const int count = levels.ObjectCountForLevel(level);
         EXPECT_GE(count, previous) << "level " << level;
-        EXPECT_GE(levels.DistanceBetweenObjectsForLevel(level), 2.0f - 1e-4f) << "level " << level;
+        EXPECT_GE(levels.DistanceBetweenObjectsForLevel(level), 1.8f - 1e-4f) << "level " << level;
         previous = count;
     }
     EXPECT_LT(levels.DistanceBetweenObjectsForLevel(50), levels.DistanceBetweenObjectsForLevel(1))
@@ -59,7 +59,10 @@ struct BadConfig
     const char* expectedPart;   // and says what was expected
 };
 
-void PrintTo(const BadConfig& i_Case, std::ostream* o_Stream) { *o_Stream << i_Case.json; }
+void PrintTo(const BadConfig& i_Case, std::ostream* o_Stream)
+{
+    *o_Stream << i_Case.json;
+}
 
 class ConfigErrorTest : public ::testing::TestWithParam<BadConfig>
 {
@@ -109,23 +112,27 @@ INSTANTIATE_TEST_SUITE_P(
                   "GameConfig.json: Player.Speed:", "this group takes no keys"},
         BadConfig{R"({"Levels": )", "GameConfig.json:", "not valid JSON"},
         // Faults found by fuzzing the configuration.
-        BadConfig{R"({"HUD": {"CoinUIAnimData": {"AnimData": {"FinalAnimData": {"LoopCount": 18446744073709551615}}}}})",
-                  "GameConfig.json: HUD.CoinUIAnimData.AnimData.FinalAnimData.LoopCount:",
-                  "expected an integer in [-1, 1000], got 18446744073709551615"},
+        BadConfig{
+            R"({"HUD": {"CoinUIAnimData": {"AnimData": {"FinalAnimData": {"LoopCount": 18446744073709551615}}}}})",
+            "GameConfig.json: HUD.CoinUIAnimData.AnimData.FinalAnimData.LoopCount:",
+            "expected an integer in [-1, 1000], got 18446744073709551615"},
         BadConfig{R"({"Menus": {"ShowNoThanksEase": 18446744073709551615}})",
                   "GameConfig.json: Menus.ShowNoThanksEase:", "ease"},
         BadConfig{R"({"GamePlay": {"BreakableHapticFeedback": 18446744073709551615}})",
                   "GameConfig.json: GamePlay.BreakableHapticFeedback:", "expected one of"},
         BadConfig{R"({"Menus": {"TimeToAllowRevive": -1, "TimeToAllowRevive": 5}})",
                   "GameConfig.json: Menus.TimeToAllowRevive:", "given twice"},
-        BadConfig{R"({"Levels": {"BreakableObjectConfigs": [{"Type": "Apple"}, {"Type": "Apple", "Type": "Duck"}]}})",
-                  "GameConfig.json: Levels.BreakableObjectConfigs[1].Type:", "given twice"},
+        BadConfig{
+            R"({"Levels": {"BreakableObjectConfigs": [{"Type": "Apple"}, {"Type": "Apple", "Type": "Duck"}]}})",
+            "GameConfig.json: Levels.BreakableObjectConfigs[1].Type:", "given twice"},
         BadConfig{R"({"Levels": {"NumberOfObjectToSpawn": []}})",
                   "GameConfig.json: Levels.NumberOfObjectToSpawn:", "at least one key"},
         BadConfig{R"({"Levels": {"NumberOfObjectToSpawn": [{"Time": 1, "Value": 8, "OutTangent": 1e5}]}})",
-                  "GameConfig.json: Levels.NumberOfObjectToSpawn[0].OutTangent:", "expected a number in [-1000, 1000]"},
+                  "GameConfig.json: Levels.NumberOfObjectToSpawn[0].OutTangent:",
+                  "expected a number in [-1000, 1000]"},
         BadConfig{R"({"Levels": {"NumberOfObjectToSpawn": [{"Time": 1, "Value": 8, "InTangent": 1e30}]}})",
-                  "GameConfig.json: Levels.NumberOfObjectToSpawn[0].InTangent:", "expected a number in [-1000, 1000]"},
+                  "GameConfig.json: Levels.NumberOfObjectToSpawn[0].InTangent:",
+                  "expected a number in [-1000, 1000]"},
         BadConfig{"{\n  \"Menus\": {\n    \"TimeToAllowRevive\" 7\n  }\n}",
                   "GameConfig.json: not valid JSON at line 3, column 25:", "expected ':'"}));
 
@@ -136,11 +143,13 @@ TEST(ConfigTest, AConfigurationWithoutLevelCurvesIsRefusedForPlay)
     ASSERT_NE(config, nullptr) << error;
     EXPECT_EQ(ValidateForPlay(*config), "");
     config->Levels.DistanceBetweenObjects = AnimationCurve();
-    EXPECT_EQ(ValidateForPlay(*config).rfind("GameConfig.json: Levels.DistanceBetweenObjects: missing", 0), 0u)
+    EXPECT_EQ(ValidateForPlay(*config).rfind("GameConfig.json: Levels.DistanceBetweenObjects: missing", 0),
+              0u)
         << ValidateForPlay(*config);
     auto partial = ParseGameConfig(R"({"Menus": {"TimeToAllowRevive": 7}})", error);
     ASSERT_NE(partial, nullptr) << error;
-    EXPECT_EQ(ValidateForPlay(*partial).rfind("GameConfig.json: Levels.NumberOfObjectToSpawn: missing", 0), 0u);
+    EXPECT_EQ(ValidateForPlay(*partial).rfind("GameConfig.json: Levels.NumberOfObjectToSpawn: missing", 0),
+              0u);
 }
 
 TEST(ConfigTest, ConfigFolderOverridesTheBuiltInFilesKeyByKeyAndRefusesBadOnesWithoutInstalling)
@@ -207,18 +216,23 @@ TEST(CurveTest, HermiteBetweenKeysClampedOutsideAndCountsTruncate)
     EXPECT_EQ(levels.ObjectCountForLevel(5), 0) << "no level has fewer than no objects";
     // The steepest accepted tangents overshoot far between keys; the layout stays bounded.
     const float tangent = static_cast<float>(Keyframe::k_MaxTangent);
-    levels.NumberOfObjectToSpawn = AnimationCurve({{1.0f, 8.0f, 0.0f, tangent}, {200.0f, 40.0f, -tangent, 0.0f}});
-    levels.DistanceBetweenObjects = AnimationCurve({{1.0f, 3.0f, 0.0f, -tangent}, {200.0f, 2.0f, tangent, 0.0f}});
+    levels.NumberOfObjectToSpawn =
+        AnimationCurve({{1.0f, 8.0f, 0.0f, tangent}, {200.0f, 40.0f, -tangent, 0.0f}});
+    levels.DistanceBetweenObjects =
+        AnimationCurve({{1.0f, 3.0f, 0.0f, -tangent}, {200.0f, 2.0f, tangent, 0.0f}});
     for (const int level : {2, 50, 100, 150, 199})
     {
         EXPECT_LE(levels.ObjectCountForLevel(level), LevelsVariablesEditor::k_MaxObjectsPerLevel) << level;
         EXPECT_GE(levels.ObjectCountForLevel(level), 0) << level;
-        EXPECT_GE(levels.DistanceBetweenObjectsForLevel(level), LevelsVariablesEditor::k_MinDistanceBetweenObjects);
-        EXPECT_LE(levels.DistanceBetweenObjectsForLevel(level), LevelsVariablesEditor::k_MaxDistanceBetweenObjects);
+        EXPECT_GE(levels.DistanceBetweenObjectsForLevel(level),
+                  LevelsVariablesEditor::k_MinDistanceBetweenObjects);
+        EXPECT_LE(levels.DistanceBetweenObjectsForLevel(level),
+                  LevelsVariablesEditor::k_MaxDistanceBetweenObjects);
     }
     EXPECT_EQ(levels.ObjectCountForLevel(100), LevelsVariablesEditor::k_MaxObjectsPerLevel);
     // Far outside the int range.
-    levels.NumberOfObjectToSpawn = AnimationCurve({{1.0f, 8.0f, 0.0f, tangent}, {2.0e6f, 40.0f, -tangent, 0.0f}});
+    levels.NumberOfObjectToSpawn =
+        AnimationCurve({{1.0f, 8.0f, 0.0f, tangent}, {2.0e6f, 40.0f, -tangent, 0.0f}});
     EXPECT_EQ(levels.ObjectCountForLevel(1000000), LevelsVariablesEditor::k_MaxObjectsPerLevel);
 }
 

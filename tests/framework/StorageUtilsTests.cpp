@@ -165,10 +165,18 @@ TEST_F(StorageTest, UpdateNotificationComesOnceFromTheFetchOrTheScaledTimeout)
 
 TEST(MoneyTest, RoundsToCentsHalfAwayFromZero)
 {
-    const std::pair<double, double> cases[] = {{2.345, 2.35},      {-2.345, -2.35},   {2.344, 2.34},
-                                               {0.005, 0.01},      {1.0, 1.0},        {-0.004, 0.0},
-                                               {19.995, 20.0},     {2.344999999, 2.34}, {-2.344999999, -2.34},
-                                               {0.0049999, 0.0},   {1234567.895, 1234567.9}, {0.0, 0.0}};
+    const std::pair<double, double> cases[] = {{2.345, 2.35},
+                                               {-2.345, -2.35},
+                                               {2.344, 2.34},
+                                               {0.005, 0.01},
+                                               {1.0, 1.0},
+                                               {-0.004, 0.0},
+                                               {19.995, 20.0},
+                                               {2.344999999, 2.34},
+                                               {-2.344999999, -2.34},
+                                               {0.0049999, 0.0},
+                                               {1234567.895, 1234567.9},
+                                               {0.0, 0.0}};
     for (const auto& [input, expected] : cases)
     {
         EXPECT_DOUBLE_EQ(Money(input).Value(), expected) << input;

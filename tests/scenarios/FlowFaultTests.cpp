@@ -216,7 +216,8 @@ TEST(FlowFaultTest, RandomInputInEveryStateNeverLeavesTheGameStuck)
     {
         bot.Step();
     }
-    EXPECT_FALSE(bot.IsStuck()) << "after " << bot.Results().size() << " levels, " << bot.Resets() << " resets";
+    EXPECT_FALSE(bot.IsStuck()) << "after " << bot.Results().size() << " levels, " << bot.Resets()
+                                << " resets";
     EXPECT_EQ(bot.Results().size(), 24u);
     EXPECT_GE(bot.Resets(), 10);
     EXPECT_GT(bot.PointerEvents(), 1000);

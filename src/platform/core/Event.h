@@ -39,7 +39,7 @@ struct EventToken
 template <class... Args>
 class Event
 {
-public:
+  public:
     using Function = std::function<void(Args...)>;
 
     template <auto Method, class C>
@@ -110,7 +110,7 @@ public:
     }
     void operator()(Args... i_Args) const { Raise(i_Args...); }
 
-private:
+  private:
     struct Handler
     {
         void* object = nullptr;

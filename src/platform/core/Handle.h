@@ -18,13 +18,16 @@ struct HandleId
 
 // Things that carry a handle (scene objects and components): Id() gives their HandleId.
 template <class C>
-concept HasHandle = requires(const C& i_Object) {
-    { i_Object.Id() } -> std::same_as<HandleId>;
+concept HasHandle = requires(const C& i_Object)
+{
+    {
+        i_Object.Id()
+        } -> std::same_as<HandleId>;
 };
 
 class HandleTable
 {
-public:
+  public:
     static HandleTable& Instance();
 
     HandleId Register(void* i_Pointer);
@@ -40,7 +43,7 @@ public:
     }
     std::size_t LiveCount() const { return m_Live; }
 
-private:
+  private:
     HandleTable();
     struct Slot
     {

@@ -201,6 +201,11 @@ Ref<T>::Ref(T* i_Target)
         {
             m_Id = i_Target->Object().Id();
         }
+        else if constexpr (std::is_base_of_v<Component, std::remove_const_t<T>>)
+        {
+            // Through the base: a component class may have a member of its own named Id.
+            m_Id = static_cast<const Component*>(i_Target)->Id();
+        }
         else
         {
             m_Id = i_Target->Id();

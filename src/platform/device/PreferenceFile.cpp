@@ -140,8 +140,14 @@ std::string Encode(const Range& i_Values)
 }
 }  // namespace
 
-std::string EncodePreferences(const PreferenceValues& i_Values) { return Encode(i_Values); }
-std::string EncodePreferenceEntries(const PreferenceEntries& i_Entries) { return Encode(i_Entries); }
+std::string EncodePreferences(const PreferenceValues& i_Values)
+{
+    return Encode(i_Values);
+}
+std::string EncodePreferenceEntries(const PreferenceEntries& i_Entries)
+{
+    return Encode(i_Entries);
+}
 
 void CopyPreferenceEntries(const PreferenceValues& i_Values, PreferenceEntries& o_Entries)
 {

@@ -75,11 +75,11 @@ class TweenId
     TweenId(const std::string& i_Value);  // NOLINT
     TweenId(const void* i_Object);        // NOLINT
     template <class C>
-    requires HasHandle<C>
-    TweenId(const C* i_Object)  // NOLINT
+    requires HasHandle<C> TweenId(const C* i_Object)  // NOLINT
         : m_Kind(i_Object != nullptr ? eKind::Handle : eKind::None),
-          m_Value(i_Object != nullptr ? (static_cast<uint64_t>(i_Object->Id().generation) << 32) | i_Object->Id().index
-                                      : 0)
+          m_Value(i_Object != nullptr
+                      ? (static_cast<uint64_t>(i_Object->Id().generation) << 32) | i_Object->Id().index
+                      : 0)
     {
     }
 

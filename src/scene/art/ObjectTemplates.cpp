@@ -6,6 +6,7 @@
 #include "gameplay/ObjectHandler.h"
 #include "gameplay/Splash.h"
 #include "gameplay/VfxHandler.h"
+#include "hud/SpriteLerpAnim.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
@@ -182,7 +183,11 @@ engine::Template SplatTemplate()
 engine::Template CoinTemplate()
 {
     return engine::Template(
-        "CoinUI", [](engine::SceneObject& i_Root)
-        { AddUiElement(i_Root, 90.0f, engine::SpriteAtlas::Default().Find("Coin"), engine::Colors::White); });
+        "CoinUI",
+        [](engine::SceneObject& i_Root)
+        {
+            AddUiElement(i_Root, 90.0f, engine::SpriteAtlas::Default().Find("Coin"), engine::Colors::White);
+            i_Root.AddComponent<CoinLerpAnim>();
+        });
 }
 }  // namespace TorvinSDKSlim::art

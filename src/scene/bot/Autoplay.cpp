@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 #include <cstdio>
 #include <ctime>
 #include <ostream>
+#include <utility>
 
 #include "framework/GameManager.h"
 #include "framework/StorageManager.h"
@@ -63,18 +63,19 @@ std::string FormatLevel(const LevelResult& i_Result)
 {
     char line[256];
     std::snprintf(line, sizeof(line),
-                  "level %d %s objects=%d smashed=%d missed=%d unbreakable_hits=%d multiplier=%d time=%.2f ads=%s",
+                  "level %d %s objects=%d smashed=%d missed=%d unbreakable_hits=%d multiplier=%d time=%.2f ads=%s "
+                  "coins=%d screen=",
                   i_Result.level, i_Result.won ? "won" : "lost", i_Result.objects, i_Result.smashed,
                   i_Result.missed, i_Result.unbreakableHits, i_Result.multiplier, i_Result.seconds,
-                  i_Result.ads.c_str());
-    return line;
+                  i_Result.ads.c_str(), i_Result.coins);
+    return line + (i_Result.screens.empty() ? std::string("none") : i_Result.screens);
 }
 
 bool ParsePlayerKind(std::string_view i_Name, ePlayerKind& o_Kind)
 {
     static constexpr std::pair<std::string_view, ePlayerKind> k_Names[] = {
-        {"perfect", ePlayerKind::Good}, {"human", ePlayerKind::Human},
-        {"random", ePlayerKind::Random}, {"never", ePlayerKind::NeverPress},
+        {"perfect", ePlayerKind::Good},    {"human", ePlayerKind::Human},
+        {"random", ePlayerKind::Random},   {"never", ePlayerKind::NeverPress},
         {"hold", ePlayerKind::AlwaysHold},
     };
     for (const auto& [name, kind] : k_Names)
@@ -135,10 +136,51 @@ void AutoplayBot::SetFinger(bool i_Down)
 
 void AutoplayBot::Tap()
 {
+    // On the start screen the tap goes where its button is; elsewhere to the play area.
+    ScreenAnswer start;
+    TapAt(AnswerShownScreen(m_Options.screens, start) && start.screen == "Screen_Welcome" ? start.point
+                                                                                         : TouchPoint());
+}
+
+void AutoplayBot::TapAt(engine::Vector2 i_Point)
+{
     engine::Input& input = engine::Input::Instance();
-    input.QueueDown(TouchPoint());
-    input.QueueUp(TouchPoint());
+    input.QueueDown(i_Point);
+    input.QueueUp(i_Point);
     m_PointerEvents += 2;
+}
+
+void AutoplayBot::NoteAnswer(const ScreenAnswer& i_Answer)
+{
+    if (m_Results.empty() || m_Results.back().settled)
+    {
+        return;
+    }
+    std::string& screens = m_Results.back().screens;
+    if (!screens.empty())
+    {
+        screens += ',';
+    }
+    screens.append(i_Answer.screen);
+    screens += ':';
+    screens.append(i_Answer.answer);
+}
+
+void AutoplayBot::AnswerScreen()
+{
+    SetFinger(false);
+    if (m_StateTime < m_Options.resultDelay ||
+        (m_LastAnswerTime >= 0.0f && m_StateTime - m_LastAnswerTime < 1.0f))
+    {
+        return;
+    }
+    ScreenAnswer answer;
+    if (AnswerShownScreen(m_Options.screens, answer) && answer.screen != "Screen_Welcome")
+    {
+        TapAt(answer.point);
+        NoteAnswer(answer);
+        m_LastAnswerTime = m_StateTime;
+    }
 }
 
 engine::Vector2 AutoplayBot::RandomPoint()
@@ -172,29 +214,25 @@ void AutoplayBot::ActRandom(GameManager& i_Manager)
     switch (i_Manager.GameState)
     {
         case eGameState::GamePreOver:
-            // The revive screen: watch the video (continue) or decline.
-            if (Uniform() < 0.5f)
-            {
-                i_Manager.LevelContinue();
-            }
-            else
-            {
-                i_Manager.GameOver(true);
-            }
-            break;
         case eGameState::GameOver:
         case eGameState::Finished:
-            if (!IsDone())
+        {
+            // Any button of the result screen that can be tapped now, but for the video buttons:
+            // what a video does is the ads layer's, and the policy answers play it.
+            ScreenAnswer answer;
+            if (AnyButtonOfShownScreen(Uniform(), false, answer))
             {
-                i_Manager.ResetGame();
-                ++m_Resets;
-                // Half the time a tap lands in the very frame of the reset.
-                if (Uniform() < 0.5f)
+                TapAt(answer.point);
+                NoteAnswer(answer);
+                m_AnswerAt = m_StateTime + 1.0f;
+                // Half the time another tap lands in the very frame of a restart.
+                if (answer.answer == "restart" && Uniform() < 0.5f)
                 {
-                    Tap();
+                    TapAt(TouchPoint());
                 }
             }
             break;
+        }
         default:
             break;
     }
@@ -253,23 +291,9 @@ void AutoplayBot::Act()
             }
             break;
         case eGameState::GamePreOver:
-            // Stand-in for the revive screen: the player declines the revive.
-            SetFinger(false);
-            if (m_StateTime >= m_Options.resultDelay)
-            {
-                manager.GameOver(true);
-            }
-            break;
         case eGameState::GameOver:
         case eGameState::Finished:
-            // Stand-in for the failed screen's restart tap and for the completed screen, which
-            // resets the game once its coins have flown.
-            SetFinger(false);
-            if (m_StateTime >= m_Options.resultDelay && !IsDone())
-            {
-                manager.ResetGame();
-                ++m_Resets;
-            }
+            AnswerScreen();
             break;
         case eGameState::Paused:
         case eGameState::IsReloading:
@@ -288,6 +312,19 @@ void AutoplayBot::Look()
     const int state = manager != nullptr ? static_cast<int>(manager->GameState) : -1;
     if (state != m_LastState)
     {
+        const bool ended = m_LastState == static_cast<int>(eGameState::GamePreOver) ||
+                           m_LastState == static_cast<int>(eGameState::GameOver) ||
+                           m_LastState == static_cast<int>(eGameState::Finished);
+        if (ended && state == static_cast<int>(eGameState::Idle))
+        {
+            ++m_Resets;
+        }
+        // The game has moved on from the screens of the last level: its line is complete.
+        if (state == static_cast<int>(eGameState::Idle) || state == static_cast<int>(eGameState::Playing))
+        {
+            SettleLast();
+        }
+        m_LastAnswerTime = -1.0f;
         m_LastState = state;
         m_StateTime = 0.0f;
         m_StateFrames = 0;
@@ -336,8 +373,12 @@ void AutoplayBot::Look()
             break;
         case eGameState::GamePreOver:
         case eGameState::GameOver:
-        case eGameState::Idle:
             CloseLevel(false);
+            break;
+        case eGameState::Idle:
+            // Reset without a screen in between: nothing is left to answer.
+            CloseLevel(false);
+            SettleLast();
             break;
         default:
             if (m_LevelFrames >= m_Options.maxFramesPerLevel)
@@ -380,6 +421,18 @@ void AutoplayBot::OpenLevel()
     m_RecentCount = 0;
     m_RecentNext = 0;
     m_Decisions.clear();
+}
+
+void AutoplayBot::SettleLast()
+{
+    if (m_Results.empty() || m_Results.back().settled || m_LevelOpen)
+    {
+        return;
+    }
+    LevelResult& last = m_Results.back();
+    last.settled = true;
+    const TorvinSDKSlim::StorageManager* storage = TorvinSDKSlim::StorageManager::Find();
+    last.coins = storage != nullptr ? storage->CoinsAmount() : 0;
 }
 
 void AutoplayBot::CloseLevel(bool i_Won)
@@ -512,7 +565,8 @@ bool AutoplayBot::WantsFingerDown(float i_Lead)
     const float windUp =
         motor->IsFever() ? TorvinSDKSlim::art::k_StrikeImpact / motor->DamageSpeed : normalWindUp;
     const float impact = windUp + frame + i_Lead;
-    const float clearUntil = normalWindUp + 2.0f * frame + k_SafetySeconds + std::max(0.0f, i_Lead);
+    // A human's lead is a guess: a late one looks too little ahead for unbreakable objects too.
+    const float clearUntil = normalWindUp + 2.0f * frame + k_SafetySeconds + i_Lead;
 
     bool target = false;
     for (const Seen& seen : m_Seen)
@@ -556,10 +610,12 @@ int RunAutoplay(engine::Engine& i_Engine, GameSession& i_Session, const Autoplay
     const std::clock_t cpuStart = std::clock();
     AutoplayBot bot(i_Engine, i_Session, i_Options);
     std::size_t printed = 0;
-    while (!bot.IsDone())
+    // After the last level the bot still answers its screens, so that its line carries the coins.
+    int settling = 0;
+    while (!bot.IsDone() || (!bot.IsStuck() && !bot.IsSettled() && settling++ < i_Options.maxFramesPerLevel))
     {
         bot.Step();
-        for (; printed < bot.Results().size(); ++printed)
+        for (; printed < bot.Results().size() && bot.Results()[printed].settled; ++printed)
         {
             o_Out << FormatLevel(bot.Results()[printed]) << '\n';
         }
@@ -567,6 +623,10 @@ int RunAutoplay(engine::Engine& i_Engine, GameSession& i_Session, const Autoplay
         {
             break;
         }
+    }
+    for (; printed < bot.Results().size(); ++printed)
+    {
+        o_Out << FormatLevel(bot.Results()[printed]) << '\n';
     }
     const double cpuSeconds = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     int won = 0;
@@ -588,8 +648,9 @@ int RunAutoplay(engine::Engine& i_Engine, GameSession& i_Session, const Autoplay
     std::snprintf(summary, sizeof(summary),
                   "summary levels=%d won=%d lost=%d frames=%lld game_seconds=%.2f cpu_seconds=%.3f "
                   "pointer_events=%lld resets=%d stuck=%d",
-                  played, won, played - won, static_cast<long long>(bot.Frames()), bot.GameSeconds(), cpuSeconds,
-                  static_cast<long long>(bot.PointerEvents()), bot.Resets(), bot.IsStuck() ? 1 : 0);
+                  played, won, played - won, static_cast<long long>(bot.Frames()), bot.GameSeconds(),
+                  cpuSeconds, static_cast<long long>(bot.PointerEvents()), bot.Resets(),
+                  bot.IsStuck() ? 1 : 0);
     o_Out << summary << std::endl;
     return bot.IsStuck() ? 1 : 0;
 }

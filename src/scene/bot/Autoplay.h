@@ -10,11 +10,11 @@
 // as smashed or struck once the object itself says it was destroyed, a breakable one as missed
 // once it reports being passed while still whole.
 //
-// The result screens of the game do not exist yet. Until they do, the bot stands in for the
-// player's answer to them with the same game-manager operations the screens would call: on the
-// revive offer (GamePreOver) it declines, GameOver(true); on the failed screen (GameOver) it taps
-// to restart, ResetGame(); on the completed screen (Finished) it waits for the coins and
-// ResetGame(), as the screen does after its animation.
+// Every screen is answered through the pointer too, on its real buttons (ScreenAnswers.h): tap
+// to start, the revive offer (watch or decline, by policy), the completed screen (collect, or
+// triple through the video, by policy) and the failed screen's restart. A level's line is
+// complete once its screens are answered and the game has moved on: it then carries the stored
+// coin total and the screens answered.
 //
 // With the same seed, data and frame time a run gives the same results (the physics, the random
 // source and the frame are deterministic).
@@ -29,6 +29,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "scene/bot/ScreenAnswers.h"
 #include "scene/bot/AdsSeen.h"
 
 namespace engine
@@ -41,7 +42,7 @@ namespace TorvinSDKSlim
 {
 class GameManager;
 class ObjectHandler;
-}
+}  // namespace TorvinSDKSlim
 
 namespace scene
 {
@@ -77,9 +78,11 @@ struct AutoplayOptions
     // Human player: the time from seeing to pressing, the spread of a press's timing, and how
     // often a press slips by slipSeconds, early or late.
     float reactionSeconds = 0.2f;
-    float timingSpreadSeconds = 0.035f;
-    float slipChance = 0.08f;
-    float slipSeconds = 0.16f;
+    float timingSpreadSeconds = 0.05f;
+    float slipChance = 0.12f;
+    float slipSeconds = 0.2f;
+    // Which buttons the bot taps on the result screens.
+    ScreenPolicy screens;
 };
 
 struct LevelResult
@@ -92,11 +95,17 @@ struct LevelResult
     int unbreakableHits = 0;
     int multiplier = 0;
     double seconds = 0.0;
+    // Filled once the screens after the level are answered and the game has moved on: the stored
+    // coin total then, and the screens answered ("Screen_LevelCompleted:collect", ...).
+    bool settled = false;
+    int coins = 0;
+    std::string screens;
     std::string ads = "none";  // ads shown since the previous level ended (AdsSeen)
 };
 
 // "level <n> <won|lost> objects=<k> smashed=<s> missed=<m> unbreakable_hits=<u> multiplier=<x>
-// time=<game seconds> ads=<none|banner+interstitial+rewarded...>".
+// time=<game seconds> ads=<none|banner+interstitial+rewarded...> coins=<stored total after the
+// level> screen=<screen:answer,...|none>".
 std::string FormatLevel(const LevelResult& i_Result);
 
 class AutoplayBot
@@ -115,8 +124,10 @@ class AutoplayBot
     int64_t Frames() const { return m_Frames; }
     // Pointer events the bot has queued (a tap is two).
     int64_t PointerEvents() const { return m_PointerEvents; }
-    // Resets the bot answered a result screen with.
+    // Game resets seen after a level end (the bot's answers to the result screens lead there).
     int Resets() const { return m_Resets; }
+    // The last level's screens are answered and the game has moved on (or no level ended yet).
+    bool IsSettled() const { return m_Results.empty() || m_Results.back().settled; }
     double GameSeconds() const { return m_GameSeconds; }
     bool IsFingerDown() const { return m_FingerDown; }
 
@@ -139,6 +150,8 @@ class AutoplayBot
     void Look();
     void OpenLevel();
     void CloseLevel(bool i_Won);
+    // Completes the last level's line once the game has moved on from its screens.
+    void SettleLast();
     void CountObjects();
     // i_Lead: extra seconds the aim looks ahead (a human's anticipation and timing error).
     bool WantsFingerDown(float i_Lead = 0.0f);
@@ -149,6 +162,10 @@ class AutoplayBot
     bool IsLevelLaidOut() const;
     void SetFinger(bool i_Down);
     void Tap();
+    void TapAt(engine::Vector2 i_Point);
+    // Taps the answer to the shown result screen, at most once a second of the state.
+    void AnswerScreen();
+    void NoteAnswer(const ScreenAnswer& i_Answer);
     engine::Vector2 TouchPoint() const;
     static Box WorldBox(const engine::BoxCollider& i_Collider);
 
@@ -181,6 +198,8 @@ class AutoplayBot
     float m_TimingError = 0.0f;
     // Random player: when it answers the current result screen.
     float m_AnswerAt = 0.0f;
+    // State time of the last tap on a result screen in this state (negative: none yet).
+    float m_LastAnswerTime = -1.0f;
 
     // The character's forward positions over the last frames, to judge its walking speed.
     static constexpr int k_SpeedWindow = 6;

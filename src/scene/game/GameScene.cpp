@@ -23,9 +23,11 @@
 #include "platform/ui/SpriteAtlas.h"
 #include "scene/debug/GameLoopButtonsTemplate.h"
 #include "scene/sound/SoundPart.h"
+#include "scene/ui/UiPart.h"
 
 namespace scene
 {
+namespace uipart = TorvinSDKSlim::uipart;
 namespace
 {
 using namespace TorvinSDKSlim;
@@ -87,7 +89,8 @@ Managers& BuildFrameworkObjects(engine::Engine& i_Engine, const GameSceneOptions
     AnalyticsServicesManager& analytics = Child(i_Engine, root, "AnalyticsManager").AddComponent<AnalyticsServicesManager>();
     analytics.IsCurrentLevelZeroBased = false;  // this game stores levels from 1
     registry.Analytics = &analytics;
-    registry.Ads = &BuildAdsObjects(i_Engine, Child(i_Engine, root, "AdsManager"));
+    engine::SceneObject& ads = Child(i_Engine, root, "AdsManager");
+    registry.Ads = i_Options.AddAdsManager ? &i_Options.AddAdsManager(ads) : &BuildAdsObjects(i_Engine, ads);
     registry.GameManager = &Child(i_Engine, root, "GameManager").AddComponent<GameManager>();
     registry.RemoteSettings =
         &Child(i_Engine, root, "RemoteSettingsManager").AddComponent<RemoteSettingsManager>();
@@ -116,6 +119,7 @@ void RegisterGameScene(engine::Engine& i_Engine, GameSceneOptions i_Options)
                                {
                                    options.BuildLevel(i_Engine, i_Scene);
                                }
+                               uipart::BuildUiPart(i_Scene);
                            });
 }
 }  // namespace scene

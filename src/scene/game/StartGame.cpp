@@ -53,6 +53,7 @@ std::optional<std::string> StartGame(engine::Engine& i_Engine, const StartOption
     GameSceneOptions game;
     game.ShowSplash = !i_Options.Headless;
     game.BuildLevel = i_Options.BuildLevel;
+    game.AddAdsManager = i_Options.AddAdsManager;
     RegisterGameScene(i_Engine, std::move(game));
     RegisterLoaderScene(i_Engine, k_GameSceneName);
     i_Engine.LoadScene(i_Options.SkipLoader ? k_GameSceneName : k_LoaderSceneName);

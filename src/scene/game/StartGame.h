@@ -32,6 +32,7 @@ struct StartOptions
     bool SkipLoader = false;
     bool Headless = false;
     GameLevelBuilder BuildLevel;
+    AdsManagerFactory AddAdsManager;
 };
 
 // The services a started game runs on; destroy before the engine. The store is taken out of the

@@ -2,7 +2,6 @@
 
 #include "gameplay/CameraBehaviour.h"
 #include "gameplay/HitHandler.h"
-#include "gameplay/InputSurface.h"
 #include "gameplay/MultiplierHandler.h"
 #include "gameplay/MultiplierUiHandler.h"
 #include "gameplay/ObjectSpawner.h"
@@ -10,7 +9,6 @@
 #include "gameplay/PlayerMotor.h"
 #include "gameplay/PoolManager.h"
 #include "gameplay/SplashManager.h"
-#include "gameplay/TapToStart.h"
 #include "gameplay/TreadMill.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
@@ -31,6 +29,7 @@
 #include "scene/art/ModelRecipe.h"
 #include "scene/art/ObjectModels.h"
 #include "scene/art/ObjectTemplates.h"
+#include "ui/buttons/ExtendedButton.h"
 
 namespace TorvinSDKSlim::level
 {
@@ -205,8 +204,8 @@ engine::SceneObject& BuildHud(engine::SceneObject*& o_Input)
     auto& surface = input.AddComponent<engine::Image>();
     surface.SetColor(engine::Colors::Clear);
     surface.SetRaycastTarget(true);
-    input.AddComponent<InputSurface>();
-    input.AddComponent<TapToStart>();
+    // The HUD listens to its pointer down and up; the start screen above it starts the level.
+    input.AddComponent<ExtendedButton>().SetTargetGraphic(&surface);
     o_Input = &input;
 
     engine::SceneObject& splats = Create("Splats", &hud);
@@ -232,12 +231,16 @@ engine::SceneObject& BuildHud(engine::SceneObject*& o_Input)
     splash.TomatoColor = {0.92f, 0.18f, 0.1f, 0.85f};
 
     engine::SceneObject& multiplier = Create("Multiplier", &hud);
-    Rect(multiplier, {0.5f, 1.0f}, {0.5f, 1.0f}, {420.0f, 200.0f}, {0.0f, -260.0f});
+    // Top left, below the HUD's top bar and beside the far end of the belt, where the row ahead
+    // stays in view.
+    auto& multiplierRect = Rect(multiplier, {0.0f, 1.0f}, {0.0f, 1.0f}, {340.0f, 170.0f});
+    multiplierRect.SetPivot({0.0f, 1.0f});
+    multiplierRect.SetAnchoredPosition({40.0f, -260.0f});
     engine::SceneObject& text = Create("Text", &multiplier);
     Rect(text, {0.0f, 0.4f}, {1.0f, 1.0f}, {0.0f, 0.0f});
     auto& label = text.AddComponent<engine::Text>();
     label.SetText("x1");
-    label.SetFontSize(110.0f);
+    label.SetFontSize(96.0f);
     label.SetColor(engine::Colors::White);
     label.SetOutline({0.1f, 0.1f, 0.2f, 1.0f}, 6.0f);
     label.SetRaycastTarget(false);

@@ -1,8 +1,8 @@
 #pragma once
 // The gameplay part of the scene "Game": the level builder with its belt, spawn and despawn
 // points and confetti; the pools of every pooled kind; the character with its rig, effects, hit
-// area and the "Despawn" collider; the camera that follows it; the light; the HUD pieces of the
-// multiplier, the splat layer, the full-screen input surface and tap to start. The framework's
+// area and the "Despawn" collider; the camera that follows it; the light; the gameplay canvas with
+// the multiplier, the splat layer and the full-screen input surface. The framework's
 // managers (game manager, storage, ...) come from the rest of the scene.
 namespace engine
 {

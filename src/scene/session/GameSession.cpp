@@ -63,6 +63,7 @@ std::unique_ptr<GameSession> GameSession::Start(engine::Engine& i_Engine, const 
     start.ConfigDir = i_Options.configDir;
     start.SkipLoader = i_Options.skipLoader;
     start.Headless = i_Options.headless;
+    start.AddAdsManager = i_Options.addAdsManager;
     GameSession* self = session.get();
     start.BuildLevel = [self](engine::Engine&, engine::Scene&)
     {

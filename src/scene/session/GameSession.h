@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "scene/game/GameScene.h"
 #include "scene/level/LevelPart.h"
 
 namespace engine::sdk
@@ -46,6 +47,8 @@ struct GameSessionOptions
     bool headless = false;        // no audio device, no splash
     bool openAudioDevice = true;  // ignored when headless
     std::optional<uint64_t> seed;
+    // Empty: the game's own ads manager.
+    AdsManagerFactory addAdsManager;
     // The simulated ad network's scenario file; empty: the built-in scenario. Headless runs have
     // nobody in front of the ads, so a scenario waiting for a person watches them to the end.
     std::filesystem::path adScenarioPath;

@@ -1,0 +1,209 @@
+// A frame with a screen open and coins flying against a play frame without the screens, headless,
+// measured in the same run.
+//
+// PlayFrame: frames of a level in play, the bot playing, with the screens and the top bar hidden.
+// ScreenWithCoins: frames with the level-completed screen open while coins fly into the HUD
+// counter without a pause (a new grant starts as soon as one has landed). Both report their
+// processor time per frame and their allocations per frame once warm (goal: 0), and
+// ScreenWithCoins the ratio of its time to the play frame's (goal: 1.3 or less).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "common/CountingAllocator.h"
+#include "framework/GameManager.h"
+#include "framework/MenuManager.h"
+#include "framework/StorageManager.h"
+#include "hud/CoinGroup.h"
+#include "hud/HUDManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/input/Input.h"
+#include "scene/bot/Autoplay.h"
+#include "scene/session/GameSession.h"
+#include "ui/LevelScreens.h"
+
+namespace
+{
+using TorvinSDKSlim::eGameState;
+using TorvinSDKSlim::GameManager;
+
+constexpr int k_Frames = 1200;
+constexpr int k_WarmFrames = 300;
+
+struct Game
+{
+    engine::Engine engine;
+    std::unique_ptr<scene::GameSession> session;
+
+    explicit Game(const char* i_Name)
+    {
+        const std::filesystem::path data =
+            std::filesystem::temp_directory_path() / (std::string("twerk-screens-bench-") + i_Name);
+        std::filesystem::remove_all(data);
+        engine::Input::Instance().Reset();
+        scene::GameSessionOptions options;
+        options.dataDir = data;
+        options.headless = true;
+        options.skipLoader = true;
+        options.seed = 3;
+        std::string error;
+        session = scene::GameSession::Start(engine, options, error);
+        if (session == nullptr)
+        {
+            std::fprintf(stderr, "screens_bench: the game did not start: %s\n", error.c_str());
+            std::exit(1);
+        }
+    }
+    ~Game() { session.reset(); }
+
+    engine::SceneObject* Root(const char* i_Name)
+    {
+        engine::SceneObject* found = nullptr;
+        engine.ForEachObject(
+            [&](engine::SceneObject& i_Object)
+            {
+                if (found == nullptr && i_Object.Name() == i_Name)
+                {
+                    found = &i_Object;
+                }
+                return found == nullptr;
+            },
+            true);
+        return found;
+    }
+};
+
+struct Measure
+{
+    double cpuMicroseconds = 0.0;
+    double allocations = 0.0;
+};
+
+double g_PlayFrameMicroseconds = 0.0;
+
+bool InPlay()
+{
+    return GameManager::Instance().GameState == eGameState::Playing;
+}
+
+void PlayFrame(benchmark::State& state)
+{
+    Game game("play");
+    // Without the screens and the top bar; the gameplay canvas with the input surface stays.
+    game.Root("MenuScreens")->SetActive(false);
+    game.Root("TopBarCanvas")->SetActive(false);
+    scene::AutoplayOptions options;
+    options.levels = 1 << 30;
+    scene::AutoplayBot bot(game.engine, *game.session, options);
+    GameManager& manager = GameManager::Instance();
+    int idleFrames = 0;
+    // With the screens hidden nobody answers them: a level end resets, an idle level is started
+    // once it is laid out.
+    auto frame = [&]
+    {
+        switch (manager.GameState)
+        {
+            case eGameState::Idle:
+                if (++idleFrames > 2)
+                {
+                    manager.StartGame();
+                    idleFrames = 0;
+                }
+                break;
+            case eGameState::Playing:
+                break;
+            default:
+                manager.ResetGame();
+                break;
+        }
+        bot.Step();
+    };
+    for (int i = 0; i < 2 * k_Frames; ++i)
+    {
+        frame();
+    }
+    double cpu = 0.0;
+    long long allocations = 0;
+    long long frames = 0;
+    for (auto _ : state)
+    {
+        for (int i = 0; i < k_Frames; ++i)
+        {
+            const bool playing = InPlay();
+            const long long before = benchalloc::Count();
+            const std::clock_t start = std::clock();
+            frame();
+            const std::clock_t end = std::clock();
+            if (playing && InPlay())
+            {
+                cpu += static_cast<double>(end - start) / CLOCKS_PER_SEC;
+                allocations += benchalloc::Count() - before;
+                ++frames;
+            }
+        }
+    }
+    g_PlayFrameMicroseconds = frames > 0 ? cpu / static_cast<double>(frames) * 1e6 : 0.0;
+    state.counters["cpu_us_per_frame"] = g_PlayFrameMicroseconds;
+    state.counters["allocs_per_frame"] =
+        frames > 0 ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
+    state.counters["frames"] = static_cast<double>(frames);
+}
+BENCHMARK(PlayFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void ScreenWithCoins(benchmark::State& state)
+{
+    Game game("screen");
+    scene::AutoplayOptions options;
+    options.levels = 1;
+    scene::AutoplayBot bot(game.engine, *game.session, options);
+    while (GameManager::Instance().GameState != eGameState::Finished)
+    {
+        bot.Step();
+    }
+    auto* completed =
+        TorvinSDKSlim::MenuManagerBase::Instance().GetMenuScreen<TorvinSDKSlim::Screen_LevelCompleted>();
+    engine::RectTransform& spawn = *completed->m_CoinGroup->CoinTarget();
+    TorvinSDKSlim::HUDManager& hud = TorvinSDKSlim::HUDManager::Instance();
+    auto frame = [&]
+    {
+        if (hud.ActiveGrants() == 0)
+        {
+            hud.AnimateCoins(90, spawn, {});
+        }
+        game.engine.Frame(1.0f / 60.0f);
+    };
+    for (int i = 0; i < k_WarmFrames; ++i)
+    {
+        frame();
+    }
+    double cpu = 0.0;
+    long long allocations = 0;
+    long long frames = 0;
+    for (auto _ : state)
+    {
+        for (int i = 0; i < k_Frames; ++i)
+        {
+            const long long before = benchalloc::Count();
+            const std::clock_t start = std::clock();
+            frame();
+            cpu += static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+            allocations += benchalloc::Count() - before;
+            ++frames;
+        }
+    }
+    const double perFrame = cpu / static_cast<double>(frames) * 1e6;
+    state.counters["cpu_us_per_frame"] = perFrame;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    state.counters["coins_credited"] = static_cast<double>(TorvinSDKSlim::StorageManager::Instance().CoinsAmount());
+    state.counters["ratio_to_play"] = g_PlayFrameMicroseconds > 0.0 ? perFrame / g_PlayFrameMicroseconds : 0.0;
+}
+BENCHMARK(ScreenWithCoins)->Unit(benchmark::kMillisecond)->Iterations(1);
+}  // namespace
+
+BENCHMARK_MAIN();
