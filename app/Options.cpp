@@ -171,9 +171,12 @@ const std::vector<Flag>& Flags()
          { return ParseNumber("--bench-frames", v, 1, 1000000, o.benchFrames); }},
         {"--report-startup", "", "print the time from process start to the first rendered frame",
          Switch(&Options::reportStartup)},
+        {"--open", "SCREEN", "open a screen by name once the game runs, e.g. Screen_Settings, Screen_GDPR, RateUsPopup",
+         [](Options& o, std::string_view v) { return NonEmpty("--open", v, o.openScreen); }},
         {"--print-remote", "", "start the game, wait for the remote configuration, print each remote value with its source and exit",
          Switch(&Options::printRemote)},
         {"--version", "", "print the version and exit", Switch(&Options::version)},
+        {"--licences", "", "print the licence of the embedded font and exit", Switch(&Options::licences)},
         {"--write-icon", "FILE", "write the game's icon (256x256 PNG) to FILE and exit",
          [](Options& o, std::string_view v) { return NonEmpty("--write-icon", v, o.writeIcon); }},
         {"--help", "", "print this help and exit (also -h)", Switch(&Options::help)},
@@ -319,7 +322,8 @@ ParseResult ParseOptions(std::span<const std::string_view> i_Arguments)
             return result;
         }
     }
-    if (!result.options.help && !result.options.version && result.options.writeIcon.empty())
+    if (!result.options.help && !result.options.version && !result.options.licences &&
+        result.options.writeIcon.empty())
     {
         result.error = Contradiction(result.options);
     }

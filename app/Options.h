@@ -41,9 +41,11 @@ struct Options
     std::optional<uint64_t> seed;
     std::optional<eLogChoice> log;  // unset: the game's own logging (off once the framework starts)
     bool reportStartup = false;     // print the time from process start to the first rendered frame
+    std::string openScreen;         // a screen (or "RateUsPopup") opened as soon as the game has it
     bool printRemote = false;       // print the remote values with their sources once the update notification came
     bool help = false;
     bool version = false;
+    bool licences = false;  // print the licences of what the binary embeds and exit
     std::string writeIcon;  // write the game's icon as PNG to this file and exit
 };
 

@@ -34,6 +34,8 @@
 #include "platform/ui/SpriteAtlas.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/device/Application.h"
+#include "framework/InteractionManager.h"
+#include "framework/MenuManager.h"
 #include "platform/device/PreferenceStore.h"
 #include "platform/device/SdlHaptics.h"
 #include "platform/device/UrlOpener.h"
@@ -221,6 +223,13 @@ int Program::RunGame()
         std::printf("%.*s %.*s\n", static_cast<int>(engine::Application::ProductName().size()),
                     engine::Application::ProductName().data(),
                     static_cast<int>(engine::Application::Version().size()), engine::Application::Version().data());
+        return 0;
+    }
+    if (m_Options.licences)
+    {
+        const std::string_view licence = engine::Font::DefaultLicence();
+        std::printf("The game's text is set in DejaVu Sans Bold, embedded under this licence:\n\n%.*s",
+                    static_cast<int>(licence.size()), licence.data());
         return 0;
     }
     if (!m_Options.writeIcon.empty())
@@ -465,6 +474,30 @@ int Program::WriteScreenshot()
     return 0;
 }
 
+void Program::OpenRequestedScreen()
+{
+    if (m_Options.openScreen.empty())
+    {
+        return;
+    }
+    if (m_Options.openScreen == "RateUsPopup")
+    {
+        if (const auto* interaction = engine::FindObjectOfType<TorvinSDKSlim::InteractionManager>();
+            interaction != nullptr && interaction->Popup() != nullptr)
+        {
+            interaction->ShowRateUsPopup();
+            m_Options.openScreen.clear();
+        }
+        return;
+    }
+    if (auto* menus = engine::FindObjectOfType<TorvinSDKSlim::MenuManagerBase>();
+        menus != nullptr && menus->HasScreen(m_Options.openScreen))
+    {
+        menus->OpenMenuScreen(m_Options.openScreen);
+        m_Options.openScreen.clear();
+    }
+}
+
 int Program::RunLoop(bool i_RealTime)
 {
     engine::Engine& engine = *m_Engine;
@@ -491,6 +524,7 @@ int Program::RunLoop(bool i_RealTime)
         {
             ReportStartup();
         }
+        OpenRequestedScreen();
         if (lastFrame)
         {
             break;

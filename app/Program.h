@@ -59,6 +59,8 @@ class Program
     void AddSampleServices(bool i_Headless);
     bool StartGame();
     int RunLoop(bool i_RealTime);
+    // Opens the screen of --open once the game has it.
+    void OpenRequestedScreen();
     int RunBench();
     int RunAutoplay();
     int WriteScreenshot();

@@ -33,8 +33,9 @@ int PrintRemoteValues(engine::Engine& i_Engine, std::FILE* i_Out)
     const std::string listing =
         TorvinSDKSlim::RemoteSettingsManager::Instance().FirebaseRemoteConfig.DescribeRemoteValues();
     std::fputs(listing.c_str(), i_Out);
-    std::fprintf(i_Out, "update notification: %s\n",
-                 !notified ? "none (no remote-configuration service reported ready)" : (updated ? "true" : "false"));
+    std::fprintf(
+        i_Out, "update notification: %s\n",
+        !notified ? "none (no remote-configuration service reported ready)" : (updated ? "true" : "false"));
     return 0;
 }
 }  // namespace app

@@ -2,7 +2,7 @@
 #   bin/game                                      the game (configuration and art are inside it)
 #   share/applications/twerk-smash.desktop        the desktop entry
 #   share/icons/hicolor/<n>x<n>/apps/twerk-smash.png   its icon, drawn by the game itself
-#   share/doc/twerk-smash/                        README and the licence of the embedded font
+#   share/doc/TwerkSmash/                         README and the licence of the embedded font
 # The installed game needs nothing from the source tree, so it runs from any folder.
 include(GNUInstallDirs)
 
@@ -14,7 +14,8 @@ configure_file(${PROJECT_SOURCE_DIR}/packaging/twerk-smash.desktop.in
 install(TARGETS game RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_BINARY_DIR}/packaging/twerk-smash.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/assets/fonts/LICENSE-DejaVu.txt
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The icon is drawn by the game, so it is made by running the game that was just built (not
 # possible when cross-compiling: the package then goes without a themed icon).
@@ -39,8 +40,6 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The UI font is read from the system font folder.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "A character walks along a treadmill and twerks to smash breakable objects while letting\n dangerous ones pass; coins, a multiplier that is also its health, and fever.")
 include(CPack)

@@ -5,7 +5,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libepoxy-dev libbullet-dev nlohmann-json3-dev libstb-dev
-  libcurl4-openssl-dev libglm-dev fonts-dejavu-core
+  libcurl4-openssl-dev libglm-dev
   libsqlite3-dev zlib1g-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev
   libgl1-mesa-dri libegl1 libegl-mesa0 libgles-dev libegl-dev

@@ -9,3 +9,6 @@ cmake --preset "$PRESET" >/dev/null
 JOBS="${JOBS:-$(nproc)}"
 cmake --build --preset "$PRESET" -j "$JOBS"
 ctest --preset "$PRESET" -j "$JOBS" "$@"
+# What a developer without the presets gets must build too, and the code must keep its format.
+JOBS="$JOBS" scripts/plain-builds.sh
+scripts/check-format.sh

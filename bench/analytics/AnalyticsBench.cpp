@@ -37,10 +37,11 @@ void BM_ClientLogEvent(benchmark::State& state)
     options.AppVersion = "0.1.0";
     {
         engine::sdk::AnalyticsClient client(queue, options);
-        const engine::sdk::AnalyticsParam params[] = {
-            engine::sdk::AnalyticsParam::Int("CurrentScore", 120), engine::sdk::AnalyticsParam::Int("HighScore", 990),
-            engine::sdk::AnalyticsParam::Int("CurrentLevel", 12), engine::sdk::AnalyticsParam::Int("HighScoreLevel", 12),
-            engine::sdk::AnalyticsParam::Str("LevelId", "12")};
+        const engine::sdk::AnalyticsParam params[] = {engine::sdk::AnalyticsParam::Int("CurrentScore", 120),
+                                                      engine::sdk::AnalyticsParam::Int("HighScore", 990),
+                                                      engine::sdk::AnalyticsParam::Int("CurrentLevel", 12),
+                                                      engine::sdk::AnalyticsParam::Int("HighScoreLevel", 12),
+                                                      engine::sdk::AnalyticsParam::Str("LevelId", "12")};
         for (int i = 0; i < 2000; ++i)
         {
             client.Log("design", "LevelStarted:LevelId:12", params, 0.0);
@@ -59,8 +60,8 @@ void BM_ClientLogEvent(benchmark::State& state)
                 state.ResumeTiming();
             }
         }
-        state.counters["allocs_per_event"] =
-            benchmark::Counter(static_cast<double>(benchalloc::Count() - before) / static_cast<double>(events));
+        state.counters["allocs_per_event"] = benchmark::Counter(
+            static_cast<double>(benchalloc::Count() - before) / static_cast<double>(events));
     }
     std::filesystem::remove_all(data);
 }
@@ -86,7 +87,8 @@ void BM_ManagerLevelStarted(benchmark::State& state)
         {
             engine.Frame(1.0f / 60.0f);
         }
-        auto& analytics = dynamic_cast<TorvinSDKSlim::AnalyticsServicesManager&>(TorvinSDKSlim::Managers::GetAnalytics());
+        auto& analytics =
+            dynamic_cast<TorvinSDKSlim::AnalyticsServicesManager&>(TorvinSDKSlim::Managers::GetAnalytics());
         for (int i = 0; i < 500; ++i)
         {
             analytics.LevelStarted();
@@ -105,8 +107,8 @@ void BM_ManagerLevelStarted(benchmark::State& state)
                 state.ResumeTiming();
             }
         }
-        state.counters["allocs_per_report"] =
-            benchmark::Counter(static_cast<double>(benchalloc::Count() - before) / static_cast<double>(reports));
+        state.counters["allocs_per_report"] = benchmark::Counter(
+            static_cast<double>(benchalloc::Count() - before) / static_cast<double>(reports));
         services.reset();
     }
     std::filesystem::remove_all(data);

@@ -236,7 +236,8 @@ class BareScene
         {
             const btVector3 at(0.65f + 0.25f * static_cast<float>(i % 6), 0.15f,
                                2.0f + 0.25f * static_cast<float>(i / 6));
-            m_Pieces.push_back(AddBody(i % 2 == 0 ? pieceBox : pieceSphere, 0.1f, at, i_Layered ? k_Piece : k_Belt));
+            m_Pieces.push_back(
+                AddBody(i % 2 == 0 ? pieceBox : pieceSphere, 0.1f, at, i_Layered ? k_Piece : k_Belt));
         }
     }
 
@@ -283,7 +284,8 @@ class BareScene
         const btVector3 centre(1.2f, 0.0f, 3.0f);
         for (btRigidBody* piece : m_Pieces)
         {
-            btVector3 direction = piece->getWorldTransform().getOrigin() - (centre - btVector3(0.0f, 0.01f, 0.0f));
+            btVector3 direction =
+                piece->getWorldTransform().getOrigin() - (centre - btVector3(0.0f, 0.01f, 0.0f));
             const float distance = direction.length();
             if (distance > 5.0f || distance <= 0.0f)
             {
@@ -306,8 +308,8 @@ class BareScene
         for (int m = 0; m < dispatcher.getNumManifolds(); ++m)
         {
             btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
-            const bool trigger = !manifold->getBody0()->hasContactResponse() ||
-                                 !manifold->getBody1()->hasContactResponse();
+            const bool trigger =
+                !manifold->getBody0()->hasContactResponse() || !manifold->getBody1()->hasContactResponse();
             if (!trigger)
             {
                 continue;
@@ -386,14 +388,18 @@ class BareScene
         return body;
     }
 
-    void AddStatic(btCollisionShape* i_Shape, const btVector3& i_At, int i_Group) { AddBody(i_Shape, 0.0f, i_At, i_Group); }
+    void AddStatic(btCollisionShape* i_Shape, const btVector3& i_At, int i_Group)
+    {
+        AddBody(i_Shape, 0.0f, i_At, i_Group);
+    }
 
     btCollisionObject* AddTrigger(btCollisionShape* i_Shape, const btVector3& i_At, int i_Group)
     {
         auto* object = new btCollisionObject();
         object->setCollisionShape(i_Shape);
         object->setWorldTransform(btTransform(btQuaternion::getIdentity(), i_At));
-        object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_KINEMATIC_OBJECT);
+        object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                                  btCollisionObject::CF_KINEMATIC_OBJECT);
         object->setActivationState(DISABLE_DEACTIVATION);
         m_Objects.emplace_back(object);
         m_World.addCollisionObject(object, i_Group, MaskOf(i_Group));

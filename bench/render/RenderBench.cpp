@@ -104,7 +104,8 @@ void TimeFrames(benchmark::State& i_State, Renderer& io_Renderer, Step&& i_Step,
         }
     }
     io_Renderer.SetMeasureSamples(false);
-    const double screen = static_cast<double>(io_Renderer.Width()) * static_cast<double>(io_Renderer.Height());
+    const double screen =
+        static_cast<double>(io_Renderer.Width()) * static_cast<double>(io_Renderer.Height());
 
     i_State.counters["allocs/frame"] = allocations;
     i_State.counters["steady_frames"] = static_cast<double>(frames);
@@ -117,7 +118,8 @@ void TimeFrames(benchmark::State& i_State, Renderer& io_Renderer, Step&& i_Step,
 void SampleScene(benchmark::State& i_State, const char* i_Scene)
 {
     Context context;
-    if (!OpenContext(i_State, static_cast<int>(i_State.range(0)), static_cast<int>(i_State.range(1)), context))
+    if (!OpenContext(i_State, static_cast<int>(i_State.range(0)), static_cast<int>(i_State.range(1)),
+                     context))
     {
         return;
     }
@@ -135,7 +137,8 @@ void SampleScene(benchmark::State& i_State, const char* i_Scene)
         engine.AddService(renderer);
         TorvinSDKSlim::sample::RegisterSampleScenes(engine);
         engine.LoadScene(i_Scene);
-        TimeFrames(i_State, renderer, [&] { engine.Frame(1.0f / 60.0f); }, [] { return true; });
+        TimeFrames(
+            i_State, renderer, [&] { engine.Frame(1.0f / 60.0f); }, [] { return true; });
         engine.RemoveService(renderer);
     }
     Input::Instance().Reset();
@@ -186,7 +189,8 @@ void BM_LevelFrame(benchmark::State& i_State)
         {
             bot.Step();
         }
-        TimeFrames(i_State, renderer, [&] { bot.Step(); }, InPlay);
+        TimeFrames(
+            i_State, renderer, [&] { bot.Step(); }, InPlay);
         engine.RemoveService(renderer);
         session.reset();
     }
@@ -202,7 +206,12 @@ void BM_EmptyClearAndSwapFrame(benchmark::State& i_State)
     SampleScene(i_State, TorvinSDKSlim::sample::k_EmptySceneName);
 }
 
-BENCHMARK(BM_LevelFrame)->ArgName("legacy")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_LevelFrame)
+    ->ArgName("legacy")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 BENCHMARK(BM_SampleSceneFrame)->Args({540, 960})->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_EmptyClearAndSwapFrame)
     ->Args({540, 960})

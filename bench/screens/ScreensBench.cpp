@@ -200,8 +200,10 @@ void ScreenWithCoins(benchmark::State& state)
     const double perFrame = cpu / static_cast<double>(frames) * 1e6;
     state.counters["cpu_us_per_frame"] = perFrame;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
-    state.counters["coins_credited"] = static_cast<double>(TorvinSDKSlim::StorageManager::Instance().CoinsAmount());
-    state.counters["ratio_to_play"] = g_PlayFrameMicroseconds > 0.0 ? perFrame / g_PlayFrameMicroseconds : 0.0;
+    state.counters["coins_credited"] =
+        static_cast<double>(TorvinSDKSlim::StorageManager::Instance().CoinsAmount());
+    state.counters["ratio_to_play"] =
+        g_PlayFrameMicroseconds > 0.0 ? perFrame / g_PlayFrameMicroseconds : 0.0;
 }
 BENCHMARK(ScreenWithCoins)->Unit(benchmark::kMillisecond)->Iterations(1);
 }  // namespace

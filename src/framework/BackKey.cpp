@@ -29,7 +29,8 @@ bool BackKey::Press()
     {
         return false;
     }
-    if (MenuManagerBase* menus = Singleton<MenuManagerBase>::Find(); menus != nullptr && menus->HandleBackKey())
+    if (MenuManagerBase* menus = Singleton<MenuManagerBase>::Find();
+        menus != nullptr && menus->HandleBackKey())
     {
         return true;
     }

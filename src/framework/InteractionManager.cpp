@@ -1,6 +1,6 @@
 #include "framework/InteractionManager.h"
 
-#include "platform/core/SceneObject.h"
+#include "platform/core/SceneObject.h"  // Ref<T>::Get is defined with the scene object
 
 namespace TorvinSDKSlim
 {

@@ -185,7 +185,8 @@ void AnchorMover::StartAnimation()
     ResetValues();
     if (engine::RectTransform* rect = m_rectTransform.Get())
     {
-        Play(engine::UiTweens::AnchoredPosition(*rect, {FinalPosition.x, FinalPosition.y}, Duration), IsRelative);
+        Play(engine::UiTweens::AnchoredPosition(*rect, {FinalPosition.x, FinalPosition.y}, Duration),
+             IsRelative);
     }
 }
 }  // namespace TorvinSDKSlim

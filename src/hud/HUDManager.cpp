@@ -75,7 +75,8 @@ void HUDManager::UpdateCurrentLevelText()
     }
     char text[24] = "Level ";
     constexpr std::size_t k_Prefix = 6;
-    const auto result = std::to_chars(text + k_Prefix, text + sizeof(text), StorageManager::Instance().CurrentLevel());
+    const auto result =
+        std::to_chars(text + k_Prefix, text + sizeof(text), StorageManager::Instance().CurrentLevel());
     label->SetText(std::string_view(text, static_cast<std::size_t>(result.ptr - text)));
 }
 
@@ -122,19 +123,21 @@ void HUDManager::AnimateCoins(int i_CoinAmount, engine::RectTransform& i_SpawnRe
         ExtensionMethods::InvokeSafe(i_Callback);
         return;
     }
-    auto free = std::find_if(m_Grants.begin(), m_Grants.end(), [](const Grant& i_Grant) { return !i_Grant.active; });
+    auto free =
+        std::find_if(m_Grants.begin(), m_Grants.end(), [](const Grant& i_Grant) { return !i_Grant.active; });
     if (free == m_Grants.end())
     {
         // More grants at once than the HUD tracks: the oldest is settled to make room.
-        auto oldest = std::min_element(m_Grants.begin(), m_Grants.end(), [](const Grant& a, const Grant& b)
-                                       { return a.serial < b.serial; });
+        auto oldest = std::min_element(m_Grants.begin(), m_Grants.end(),
+                                       [](const Grant& a, const Grant& b) { return a.serial < b.serial; });
         AddCoins(std::max(oldest->toCredit, 0));
         oldest->active = false;
         oldest->callback = {};
         free = oldest;
     }
     const int images = std::min(data.AmountCoins, i_CoinAmount);
-    const int perImage = static_cast<int>(std::ceil(static_cast<float>(i_CoinAmount) / static_cast<float>(images)));
+    const int perImage =
+        static_cast<int>(std::ceil(static_cast<float>(i_CoinAmount) / static_cast<float>(images)));
     const int imageCount =
         static_cast<int>(std::ceil(static_cast<float>(i_CoinAmount) / static_cast<float>(perImage)));
 
@@ -152,11 +155,13 @@ void HUDManager::AnimateCoins(int i_CoinAmount, engine::RectTransform& i_SpawnRe
     const engine::Ref<engine::Transform> parent(i_Parent);
     for (int i = 0; i < imageCount; ++i)
     {
-        StartRoutine(CoinFlight(data.DelayBetweenCoins * static_cast<float>(i), grant.serial, spawn, target, parent));
+        StartRoutine(
+            CoinFlight(data.DelayBetweenCoins * static_cast<float>(i), grant.serial, spawn, target, parent));
     }
 }
 
-engine::Routine HUDManager::CoinFlight(float i_Delay, unsigned i_Serial, engine::Ref<engine::RectTransform> i_Spawn,
+engine::Routine HUDManager::CoinFlight(float i_Delay, unsigned i_Serial,
+                                       engine::Ref<engine::RectTransform> i_Spawn,
                                        engine::Ref<engine::RectTransform> i_Target,
                                        engine::Ref<engine::Transform> i_Parent)
 {

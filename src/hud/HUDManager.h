@@ -15,10 +15,10 @@
 #include "framework/GameConfig.h"
 #include "framework/Singleton.h"
 #include "platform/core/Ref.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Text.h"
 #include "platform/core/Routine.h"
 #include "platform/ui/EventHandlers.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 namespace engine
 {
@@ -49,7 +49,8 @@ class HUDManager : public Singleton<HUDManager>
     static const HUDVariablesEditor& m_HUDVars() { return GameConfig::Instance()->HUD; }
 
     // Grants coins flying from i_SpawnRectTransform into the HUD counter.
-    void AnimateCoins(int i_CoinAmount, engine::RectTransform& i_SpawnRectTransform, GrantCallback i_Callback);
+    void AnimateCoins(int i_CoinAmount, engine::RectTransform& i_SpawnRectTransform,
+                      GrantCallback i_Callback);
     // The coins always land on the HUD counter; i_TargetRectTransform is their parent when no
     // i_Parent is given.
     void AnimateCoins(int i_CoinAmount, engine::RectTransform& i_SpawnRectTransform,
@@ -85,7 +86,8 @@ class HUDManager : public Singleton<HUDManager>
     };
 
     engine::Routine CoinFlight(float i_Delay, unsigned i_Serial, engine::Ref<engine::RectTransform> i_Spawn,
-                               engine::Ref<engine::RectTransform> i_Target, engine::Ref<engine::Transform> i_Parent);
+                               engine::Ref<engine::RectTransform> i_Target,
+                               engine::Ref<engine::Transform> i_Parent);
     Grant* FindGrant(unsigned i_Serial);
     // Credits one image's share of a grant; finishes the grant after its last share.
     void CreditShare(unsigned i_Serial);

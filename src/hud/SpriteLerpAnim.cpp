@@ -33,14 +33,16 @@ void SpriteLerpAnim::CopyTarget(engine::RectTransform& i_OriginalTransform)
     GetTransform().SetLocalScale(i_OriginalTransform.GetTransform().LocalScale());
 }
 
-void SpriteLerpAnim::Animate(engine::RectTransform& i_OriginalTransform, engine::RectTransform& i_TargetTransform,
-                             const TweenData& i_Data, Callback i_Callback)
+void SpriteLerpAnim::Animate(engine::RectTransform& i_OriginalTransform,
+                             engine::RectTransform& i_TargetTransform, const TweenData& i_Data,
+                             Callback i_Callback)
 {
     CopyTarget(i_OriginalTransform);
     Animate(i_TargetTransform, i_Data, std::move(i_Callback));
 }
 
-void SpriteLerpAnim::Animate(engine::RectTransform& i_TargetTransform, const TweenData& i_Data, Callback i_Callback)
+void SpriteLerpAnim::Animate(engine::RectTransform& i_TargetTransform, const TweenData& i_Data,
+                             Callback i_Callback)
 {
     engine::RectTransform* rect = rectTransform.Get();
     if (rect == nullptr)
@@ -72,8 +74,9 @@ void SpriteLerpAnim::Animate(engine::RectTransform& i_TargetTransform, const Twe
         .SetId(id);
 }
 
-void CoinLerpAnim::Animate(engine::RectTransform& i_OriginalTransform, engine::RectTransform& i_TargetTransform,
-                           const CoinLerpAnimData& i_LerpData, Callback i_Callback)
+void CoinLerpAnim::Animate(engine::RectTransform& i_OriginalTransform,
+                           engine::RectTransform& i_TargetTransform, const CoinLerpAnimData& i_LerpData,
+                           Callback i_Callback)
 {
     CopyTarget(i_OriginalTransform);
     Animate(i_TargetTransform, i_LerpData, std::move(i_Callback));

@@ -34,7 +34,8 @@ class SpriteLerpAnim : public engine::Component
     virtual void CopyTarget(engine::RectTransform& i_OriginalTransform);
     virtual void Animate(engine::RectTransform& i_OriginalTransform, engine::RectTransform& i_TargetTransform,
                          const TweenData& i_Data, Callback i_Callback);
-    virtual void Animate(engine::RectTransform& i_TargetTransform, const TweenData& i_Data, Callback i_Callback);
+    virtual void Animate(engine::RectTransform& i_TargetTransform, const TweenData& i_Data,
+                         Callback i_Callback);
 
     // True between a launch and the landing (or a kill).
     bool IsFlying() const { return m_Flying; }
@@ -57,7 +58,8 @@ class CoinLerpAnim : public SpriteLerpAnim
 
     void Animate(engine::RectTransform& i_OriginalTransform, engine::RectTransform& i_TargetTransform,
                  const CoinLerpAnimData& i_LerpData, Callback i_Callback);
-    void Animate(engine::RectTransform& i_TargetTransform, const CoinLerpAnimData& i_LerpData, Callback i_Callback);
+    void Animate(engine::RectTransform& i_TargetTransform, const CoinLerpAnimData& i_LerpData,
+                 Callback i_Callback);
     void InitialScale();
     void MoveOffset();
     void FinalScale();

@@ -17,9 +17,9 @@
 #include "framework/GameConfig.h"
 #include "framework/TweenData.h"
 #include "platform/core/Ref.h"
+#include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "platform/tween/Tween.h"
 #include "ui/MenuScreenBase.h"
 
 namespace engine

@@ -8,7 +8,8 @@ namespace TorvinSDKSlim::MenuManagerV1
 void Screen_LevelFailed::SetRefs()
 {
     MenuScreenBase::SetRefs();
-    m_TapToRestart = ExtensionMethods::FindDeepChild<engine::Button>(GetTransform(), ScreenChildren::TapToRestart);
+    m_TapToRestart =
+        ExtensionMethods::FindDeepChild<engine::Button>(GetTransform(), ScreenChildren::TapToRestart);
 }
 
 void Screen_LevelFailed::OnEnable()

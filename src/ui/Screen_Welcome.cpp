@@ -11,8 +11,10 @@ void Screen_Welcome::SetRefs()
     MenuScreenBase::SetRefs();
     const engine::Transform& root = GetTransform();
     m_TapToStart = ExtensionMethods::FindDeepChild<ExtendedButton>(root, ScreenChildren::TapToStart);
-    m_SettingsButton = ExtensionMethods::FindDeepChild<engine::SceneObject>(root, ScreenChildren::SettingsButton);
-    m_VibrationButton = ExtensionMethods::FindDeepChild<engine::SceneObject>(root, ScreenChildren::VibrationButton);
+    m_SettingsButton =
+        ExtensionMethods::FindDeepChild<engine::SceneObject>(root, ScreenChildren::SettingsButton);
+    m_VibrationButton =
+        ExtensionMethods::FindDeepChild<engine::SceneObject>(root, ScreenChildren::VibrationButton);
 }
 
 void Screen_Welcome::OnEnable()

@@ -177,7 +177,8 @@ TEST_F(ButtonTest, AVideoButtonFollowsAvailabilityWithTheDisabledTint)
     EXPECT_FALSE(buttons.video->Interactable());
     const engine::Color disabled = buttons.video->Colors().disabledColor;
     EXPECT_EQ(IconColor(*buttons.video), k_IconColor * disabled);
-    const engine::Text& label = *buttons.video->GetTransform().Find("Label")->Object().GetComponent<engine::Text>();
+    const engine::Text& label =
+        *buttons.video->GetTransform().Find("Label")->Object().GetComponent<engine::Text>();
     EXPECT_EQ(label.OutlineColor(), engine::Color(0.0f, 0.0f, 1.0f, 1.0f) * disabled);
     EXPECT_EQ(buttons.video->GetComponent<engine::Image>()->GetColor(), engine::Colors::White)
         << "the button's own image keeps its colour";
@@ -196,7 +197,8 @@ TEST_F(ButtonTest, AVideoThatCannotBeShownIsReportedAndGreysTheButtonUntilTheNex
     Ads().SetLoaded(true);
     Ads().loaded = false;  // used up elsewhere; the next availability report is still to come
     world.TapOn(*buttons.video);
-    EXPECT_EQ(results, std::vector<eRewardVideoCallResult>{eRewardVideoCallResult::RewardVideoIsNotAvailable});
+    EXPECT_EQ(results,
+              std::vector<eRewardVideoCallResult>{eRewardVideoCallResult::RewardVideoIsNotAvailable});
     EXPECT_EQ(static_cast<int>(results[0]), 4);
     EXPECT_FALSE(buttons.video->Interactable());
     EXPECT_EQ(success + fail, 0);
@@ -248,8 +250,9 @@ TEST_F(ButtonTest, AFadingVideoButtonStartsFollowingAvailabilityWhenItBecomesCli
 {
     std::vector<eRewardVideoCallResult> results;
     Ads().SetLoaded(true);
-    buttons.video->Setup(TweenData(1.0f, 0.5f, engine::eEase::Linear, 0),
-                         [&](eRewardVideoCallResult i_Result) { results.push_back(i_Result); }, {}, {}, "P");
+    buttons.video->Setup(
+        TweenData(1.0f, 0.5f, engine::eEase::Linear, 0),
+        [&](eRewardVideoCallResult i_Result) { results.push_back(i_Result); }, {}, {}, "P");
     EXPECT_FALSE(buttons.video->Interactable());
     EXPECT_FALSE(buttons.video->IsTrackingAvailability());
     world.Run(1.05f);

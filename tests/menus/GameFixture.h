@@ -118,7 +118,10 @@ class Game
         return State() == i_State;
     }
     bool WinLevel() { return PlayUntil(TorvinSDKSlim::eGameState::Finished, scene::ePlayerKind::Good); }
-    bool LoseLevel() { return PlayUntil(TorvinSDKSlim::eGameState::GamePreOver, scene::ePlayerKind::NeverPress); }
+    bool LoseLevel()
+    {
+        return PlayUntil(TorvinSDKSlim::eGameState::GamePreOver, scene::ePlayerKind::NeverPress);
+    }
 
     engine::Engine engine;
     std::unique_ptr<scene::GameSession> session;

@@ -53,8 +53,10 @@ class MenuManagerTest : public ::testing::Test
     {
         engine::SceneObject& object = i_Engine.CreateObject(i_Name, &i_Parent.GetTransform());
         object.AddComponent<engine::RectTransform>();
-        MakeElement(i_Engine, object, "Plain", {0.0f, -300.0f}, {200.0f, 200.0f}).AddComponent<engine::Button>();
-        MakeElement(i_Engine, object, "Extended", {0.0f, 300.0f}, {200.0f, 200.0f}).AddComponent<ExtendedButton>();
+        MakeElement(i_Engine, object, "Plain", {0.0f, -300.0f}, {200.0f, 200.0f})
+            .AddComponent<engine::Button>();
+        MakeElement(i_Engine, object, "Extended", {0.0f, 300.0f}, {200.0f, 200.0f})
+            .AddComponent<ExtendedButton>();
         T& screen = object.AddComponent<T>();
         object.SetActive(i_Active);
         return screen;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "GameFixture.h"
-#include "gameplay/PoolManager.h"
 #include "framework/GameConfig.h"
+#include "gameplay/PoolManager.h"
 #include "hud/CoinGroup.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -85,7 +85,8 @@ TEST(ScreenFlowTest, WinAndCollectCreditsNinetyCoinsAsTheyLandThenStartsTheNextL
             return game.Storage().CoinsAmount() >= 90;
         },
         60 * 4);
-    EXPECT_EQ(totals, (std::vector<int>{0, 9, 18, 27, 36, 45, 54, 63, 72, 81, 90})) << "ten coins of nine land one by one";
+    EXPECT_EQ(totals, (std::vector<int>{0, 9, 18, 27, 36, 45, 54, 63, 72, 81, 90}))
+        << "ten coins of nine land one by one";
     EXPECT_EQ(HudCoins(game), "90");
     ASSERT_TRUE(SettleToNextLevel(game));
     EXPECT_EQ(game.Storage().CoinsAmount(), 90);
@@ -219,11 +220,15 @@ TEST_P(DeclineTest, DecliningTheReviveRestartsTheSameLevelDirectlyOrThroughTheFa
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, DeclineTest,
-                         ::testing::Values(DeclineCase{"tap", false, false}, DeclineCase{"timeout", true, false},
+                         ::testing::Values(DeclineCase{"tap", false, false},
+                                           DeclineCase{"timeout", true, false},
                                            DeclineCase{"tap-failed-screen", false, true},
                                            DeclineCase{"timeout-failed-screen", true, true}),
-                         [](const auto& i_Info) { return std::string(i_Info.param.byTimeout ? "Timeout" : "Tap") +
-                                                         (i_Info.param.showFailedScreen ? "ThenFailedScreen" : "Direct"); });
+                         [](const auto& i_Info)
+                         {
+                             return std::string(i_Info.param.byTimeout ? "Timeout" : "Tap") +
+                                    (i_Info.param.showFailedScreen ? "ThenFailedScreen" : "Direct");
+                         });
 
 TEST(ScreenFlowTest, ANextLaunchOnTheSameDataShowsTheSameCoinsAndLevel)
 {
@@ -331,7 +336,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ConservationCase{"ResetDuringTheCoinFlight", ResetDuringTheFlight, 90},
                       ConservationCase{"ResetWhileNoThanksFadesIn", ResetWhileNoThanksFadesIn, 0},
                       ConservationCase{"DoubleTapOnClaim", DoubleTapClaim, 270},
-                      ConservationCase{"VideoClosingAfterTheScreenWentAway", VideoClosesAfterTheScreenWentAway, 0},
+                      ConservationCase{"VideoClosingAfterTheScreenWentAway",
+                                       VideoClosesAfterTheScreenWentAway, 0},
                       ConservationCase{"ClaimTappedDuringTheFlight", TapClaimDuringTheFlight, 90}),
     [](const auto& i_Info) { return std::string(i_Info.param.name); });
 }  // namespace

@@ -100,8 +100,8 @@ TEST_P(ScreenLayoutTest, EveryScreenFitsWithoutOverlapsAndWithButtonsLargeEnough
         }
     }
 
-    for (const char* name : {"Screen_Welcome", "Screen_LevelCompleted", "Screen_LevelFailedwithRevive",
-                             "Screen_LevelFailed"})
+    for (const char* name :
+         {"Screen_Welcome", "Screen_LevelCompleted", "Screen_LevelFailedwithRevive", "Screen_LevelFailed"})
     {
         SCOPED_TRACE(name);
         engine::SceneObject& screen = *Named(engine, name);
@@ -119,7 +119,8 @@ TEST_P(ScreenLayoutTest, EveryScreenFitsWithoutOverlapsAndWithButtonsLargeEnough
             }
             for (engine::SceneObject* piece : hud)
             {
-                EXPECT_FALSE(Overlap(rect, ScreenRectOf(*piece))) << pieces[i]->Name() << " and " << piece->Name();
+                EXPECT_FALSE(Overlap(rect, ScreenRectOf(*piece)))
+                    << pieces[i]->Name() << " and " << piece->Name();
             }
             EXPECT_GE(rect.min.x, 0.0f) << pieces[i]->Name();
             EXPECT_LE(rect.max.x, static_cast<float>(device.width)) << pieces[i]->Name();
@@ -137,8 +138,10 @@ TEST_P(ScreenLayoutTest, EveryScreenFitsWithoutOverlapsAndWithButtonsLargeEnough
         for (const engine::Text* text : texts)
         {
             const engine::Vector2 box = text->GetComponent<engine::RectTransform>()->Size();
-            EXPECT_LE(text->PreferredWidth(), box.x + 1.0f) << '"' << text->GetText() << "\" is wider than its box";
-            EXPECT_LE(text->PreferredHeight(), box.y + 1.0f) << '"' << text->GetText() << "\" is taller than its box";
+            EXPECT_LE(text->PreferredWidth(), box.x + 1.0f)
+                << '"' << text->GetText() << "\" is wider than its box";
+            EXPECT_LE(text->PreferredHeight(), box.y + 1.0f)
+                << '"' << text->GetText() << "\" is taller than its box";
         }
         if (std::string(name) != "Screen_Welcome")
         {

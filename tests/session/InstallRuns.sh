@@ -10,7 +10,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 cmake --install "$build" --prefix "$work/prefix" >"$work/install.log" 2>&1 || fail "install failed: $(cat "$work/install.log")"
 for file in bin/game share/applications/twerk-smash.desktop share/icons/hicolor/256x256/apps/twerk-smash.png \
-            share/doc/TwerkSmash/README.md; do
+            share/doc/TwerkSmash/README.md share/doc/TwerkSmash/LICENSE-DejaVu.txt; do
   [ -e "$work/prefix/$file" ] || fail "the install tree lacks $file: $(cd "$work/prefix" && find . -type f)"
 done
 grep -q '^Exec=game$' "$work/prefix/share/applications/twerk-smash.desktop" || fail "the desktop entry does not start the game"

@@ -86,7 +86,7 @@ TEST(SessionTest, AHeadlessRunNeverRasterisesTheAtlases)
                 !engine::SpriteAtlas::Default().HasPixels() && !engine::Font::Default().HasPixels();
             // Asked for, the pixels are there.
             const bool made = engine::SpriteAtlas::Default().Image().rgba.size() == 1024u * 512u * 4u &&
-                              engine::Font::Default().Atlas().rgba.size() == 1024u * 512u * 4u;
+                              engine::Font::Default().Atlas().rgba.size() == 1024u * 1024u * 4u;
             engine.RemoveService(renderer);
             session.reset();
             std::exit(untouched && made ? 0 : 1);

@@ -229,6 +229,64 @@ TEST(Font, GlyphAtlasHoldsThePrintableAsciiGlyphs)
     EXPECT_EQ(font.Find('\t'), nullptr);
 }
 
+// Beyond ASCII: Latin-1 and the symbols screens use are in the atlas with ink, and text is read as
+// UTF-8, a malformed byte drawing as a space.
+TEST(Font, HoldsLatin1AndTheSymbolsAndReadsUtf8)
+{
+    const Font& font = Font::Default();
+    const CpuImage& atlas = font.Atlas();
+    for (const char32_t c :
+         {U'\u00E9', U'\u00D7', U'\u00FF', U'\u00C5', U'\u20AC', U'\u2605', U'\u2026', U'\u2713'})
+    {
+        const Glyph* glyph = font.Find(c);
+        ASSERT_NE(glyph, nullptr) << static_cast<unsigned>(c);
+        const int x0 = static_cast<int>(glyph->uvMin.x * atlas.width);
+        const int y0 = static_cast<int>(glyph->uvMin.y * atlas.height);
+        int ink = 0;
+        for (int y = y0; y < y0 + static_cast<int>(glyph->size.y); ++y)
+        {
+            for (int x = x0; x < x0 + static_cast<int>(glyph->size.x); ++x)
+            {
+                ink += atlas.rgba[(static_cast<std::size_t>(y) * atlas.width + x) * 4 + 3];
+            }
+        }
+        EXPECT_GT(ink, 0) << static_cast<unsigned>(c);
+    }
+    EXPECT_EQ(font.Find(U'\u4E2D'), nullptr) << "not in the repertoire";
+    EXPECT_TRUE(Font::DefaultLicence().find("Bitstream") != std::string_view::npos);
+
+    struct Case
+    {
+        std::string_view text;
+        std::vector<char32_t> codes;
+    };
+    const Case cases[] = {
+        {"a\xC3\xA9", {U'a', U'\u00E9'}},
+        {"\xE2\x82\xAC"
+         "5",
+         {U'\u20AC', U'5'}},
+        {"\xF0\x9F\x98\x80", {U'\U0001F600'}},
+        {"\xC3", {U'\uFFFD'}},                                // cut short
+        {"\xC3(", {U'\uFFFD', U'('}},                         // not a continuation
+        {"\xC0\xAF", {U'\uFFFD', U'\uFFFD'}},                 // overlong
+        {"\xED\xA0\x80", {U'\uFFFD', U'\uFFFD', U'\uFFFD'}},  // a surrogate
+        {"\xFF", {U'\uFFFD'}},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<char32_t> read;
+        for (std::size_t at = 0; at < c.text.size();)
+        {
+            read.push_back(NextCodepoint(c.text, at));
+        }
+        EXPECT_EQ(read, c.codes) << "case " << (&c - cases);
+    }
+    const float size = font.PixelHeight();
+    EXPECT_FLOAT_EQ(font.MeasureWidth("\xC3\xA9", size), font.Find(U'\u00E9')->advance)
+        << "two bytes, one glyph";
+    EXPECT_FLOAT_EQ(font.MeasureWidth("\xC3", size), font.Find(U' ')->advance);
+}
+
 using TextLayout = UiFixture;
 
 TEST_F(TextLayout, WidthGrowsWithTheStringAndAlignmentPlacesTheGlyphs)

@@ -15,26 +15,6 @@ namespace engine
 {
 using namespace physics_detail;
 
-namespace
-{
-bool IsIdentity(const btTransform& i_Transform)
-{
-    constexpr float k_Epsilon = 1e-6f;
-    const btMatrix3x3& basis = i_Transform.getBasis();
-    for (int r = 0; r < 3; ++r)
-    {
-        for (int c = 0; c < 3; ++c)
-        {
-            if (std::abs(basis[r][c] - (r == c ? 1.0f : 0.0f)) > k_Epsilon)
-            {
-                return false;
-            }
-        }
-    }
-    return i_Transform.getOrigin().length2() <= k_Epsilon * k_Epsilon;
-}
-}  // namespace
-
 int PhysicsWorld::Impl::AddBody(Rigidbody& i_Body)
 {
     int slotIndex;
@@ -192,31 +172,6 @@ void PhysicsWorld::Impl::UpdateMassProperties(BodySlot& i_Body)
 {
     btRigidBody& body = *i_Body.body;
     i_Body.compound->recalculateLocalAabb();
-    // A body of one solid collider at the body's own pose collides through that shape itself: a
-    // compound of one child would cost a second collision algorithm and bounds test per pair.
-    // The inertia stays the compound's, so the body moves exactly as before.
-    btCollisionShape* wanted = i_Body.compound.get();
-    if (i_Body.compound->getNumChildShapes() == 1 &&
-        IsIdentity(i_Body.compound->getChildTransform(0)))
-    {
-        wanted = i_Body.compound->getChildShape(0);
-    }
-    if (body.getCollisionShape() != wanted)
-    {
-        if (i_Body.inDynamicsWorld)
-        {
-            // Overlapping pairs keep an algorithm made for the old shape: leave and rejoin.
-            const int group = body.getBroadphaseHandle()->m_collisionFilterGroup;
-            const int mask = body.getBroadphaseHandle()->m_collisionFilterMask;
-            dynamics.removeRigidBody(&body);
-            body.setCollisionShape(wanted);
-            dynamics.addRigidBody(&body, group, mask);
-        }
-        else
-        {
-            body.setCollisionShape(wanted);
-        }
-    }
     if (i_Body.component->m_IsKinematic)
     {
         body.setMassProps(0.0f, btVector3(0.0f, 0.0f, 0.0f));

@@ -360,8 +360,8 @@ bool GlRenderer::Build(gl::eProgram i_Program, std::string& o_Error)
     }
     m_Programs[index] = program;
     static constexpr const char* k_Names[k_UniformCount] = {
-        "u_ViewProjection", "u_LightDirection", "u_LightColor", "u_Ambient",  "u_Texture",
-        "u_Top",            "u_Bottom",         "u_CameraRight", "u_CameraUp", "u_ScreenSize"};
+        "u_ViewProjection", "u_LightDirection", "u_LightColor", "u_Ambient",   "u_Texture", "u_Top",
+        "u_Bottom",         "u_CameraRight",    "u_CameraUp",   "u_ScreenSize"};
     for (int u = 0; u < k_UniformCount; ++u)
     {
         m_Uniforms[index][u] = glGetUniformLocation(program, k_Names[u]);
@@ -656,7 +656,8 @@ void GlRenderer::FormGroups()
     // they are shaded. Blended groups keep their order; they come after every opaque one.
     const auto opaqueEnd = std::find_if(m_Groups.begin(), m_Groups.end(),
                                         [&](const DrawGroup& g) { return m_Items[g.first].blended; });
-    std::sort(m_Groups.begin(), opaqueEnd, [](const DrawGroup& a, const DrawGroup& b)
+    std::sort(m_Groups.begin(), opaqueEnd,
+              [](const DrawGroup& a, const DrawGroup& b)
               { return a.radius != b.radius ? a.radius < b.radius : a.first < b.first; });
 }
 
@@ -779,7 +780,8 @@ bool GlRenderer::OpaqueOver(const CpuImage& i_Image, Vector2 i_UvMin, Vector2 i_
     last = {&i_Image, i_Image.version, i_UvMin, i_UvMax, false};
     i_Image.EnsurePixels();
     if (i_Image.width <= 0 || i_Image.height <= 0 ||
-        i_Image.rgba.size() < static_cast<std::size_t>(i_Image.width) * static_cast<std::size_t>(i_Image.height) * 4)
+        i_Image.rgba.size() <
+            static_cast<std::size_t>(i_Image.width) * static_cast<std::size_t>(i_Image.height) * 4)
     {
         return false;
     }
@@ -787,7 +789,10 @@ bool GlRenderer::OpaqueOver(const CpuImage& i_Image, Vector2 i_UvMin, Vector2 i_
     const Vector2 lo = glm::min(i_UvMin, i_UvMax);
     const Vector2 hi = glm::max(i_UvMin, i_UvMax);
     const auto texel = [](float i_Uv, int i_Size, float i_Round)
-    { return std::clamp(static_cast<int>(std::floor(i_Uv * static_cast<float>(i_Size) + i_Round)), 0, i_Size - 1); };
+    {
+        return std::clamp(static_cast<int>(std::floor(i_Uv * static_cast<float>(i_Size) + i_Round)), 0,
+                          i_Size - 1);
+    };
     const int x0 = texel(lo.x, i_Image.width, -0.5f);
     const int x1 = texel(hi.x, i_Image.width, 0.5f);
     const int y0 = texel(lo.y, i_Image.height, -0.5f);
@@ -907,7 +912,8 @@ void GlRenderer::DrawUi(const UiDrawList& i_List, std::size_t i_First, int i_Wid
             i = end;
             continue;
         }
-        glUniform2f(Uniform(program, k_ScreenSize), static_cast<float>(i_Width), static_cast<float>(i_Height));
+        glUniform2f(Uniform(program, k_ScreenSize), static_cast<float>(i_Width),
+                    static_cast<float>(i_Height));
         glUniform1i(Uniform(program, k_Texture), 0);
         if (texture != nullptr)
         {

@@ -230,6 +230,11 @@ void AnalyticsClient::Flush()
 {
     std::unique_lock<std::mutex> lock(m_Mutex);
     const std::uint64_t target = m_LastLogged;
+    if (m_TakenThrough >= target)
+    {
+        return;
+    }
+    m_FlushRequested = true;
     m_Wake.notify_all();
     m_CommittedWake.wait_for(lock, std::chrono::seconds(5), [&] { return m_TakenThrough >= target || m_Stop; });
 }
@@ -303,7 +308,8 @@ void AnalyticsClient::CommitLoop()
         {
             std::unique_lock<std::mutex> lock(m_Mutex);
             m_Wake.wait_for(lock, std::chrono::milliseconds(m_Options.CommitIntervalMs),
-                            [&] { return m_Stop; });
+                            [&] { return m_Stop || m_FlushRequested; });
+            m_FlushRequested = false;
             stop = m_Stop;
         }
         if (m_Events.IsOpen())

@@ -153,6 +153,7 @@ class AnalyticsClient
     std::string m_CollectorUrl;
     bool m_Stop = false;
     bool m_UploadSoon = false;
+    bool m_FlushRequested = false;
     std::uint64_t m_TakenThrough = 0;  // events taken from m_Front and committed
     std::uint64_t m_LastLogged = 0;     // seq of the newest event in m_Front
     bool m_QueueReady = false;           // the committer has opened (or failed to open) the queue

@@ -223,6 +223,14 @@ SpriteAtlas::SpriteAtlas(ProceduralTag)
     later("RoundedRect", k_Cell, [](Vector2 p) { return Solid(InRoundedBox(p, Vector2(0.97f), 0.35f)); });
     const StarShape star(0.97f, 0.42f);
     later("Star", k_Cell, [star](Vector2 p) { return Solid(star.Contains(p + Vector2(0.0f, 0.08f))); });
+    // The same star as a hollow outline (an unlit rating star).
+    const StarShape innerStar(0.7f, 0.3f);
+    later("StarOutline", k_Cell,
+          [star, innerStar](Vector2 p)
+          {
+              const Vector2 q = p + Vector2(0.0f, 0.08f);
+              return Solid(star.Contains(q) && !innerStar.Contains(q));
+          });
     const StarShape coinStar(0.5f, 0.22f);
     later("Coin", k_Cell,
           [coinStar](Vector2 p)
@@ -266,18 +274,19 @@ SpriteAtlas::SpriteAtlas(ProceduralTag)
 
 void SpriteAtlas::MakePixels() const
 {
-    std::call_once(m_Painted,
-                   [this]
-                   {
-                       m_Image.rgba.assign(
-                           static_cast<std::size_t>(m_Image.width) * static_cast<std::size_t>(m_Image.height) * 4, 0);
-                       for (const auto& paint : m_Painters)
-                       {
-                           paint(m_Image);
-                       }
-                       m_Painters.clear();
-                       m_Painters.shrink_to_fit();
-                   });
+    std::call_once(
+        m_Painted,
+        [this]
+        {
+            m_Image.rgba.assign(
+                static_cast<std::size_t>(m_Image.width) * static_cast<std::size_t>(m_Image.height) * 4, 0);
+            for (const auto& paint : m_Painters)
+            {
+                paint(m_Image);
+            }
+            m_Painters.clear();
+            m_Painters.shrink_to_fit();
+        });
 }
 
 const SpriteAtlas& SpriteAtlas::Default()

@@ -89,10 +89,10 @@ void Text::AppendQuads(const UiRect& i_Rect, const Matrix4& i_LocalToScreen, con
                         }
                         const float baseline =
                             top - font.Ascent() * scale - static_cast<float>(i_Index) * lineHeight;
-                        const Glyph* space = font.Find(' ');
-                        for (char c : i_Line)
+                        const Glyph* space = font.Find(U' ');
+                        for (std::size_t at = 0; at < i_Line.size();)
                         {
-                            const Glyph* glyph = font.Find(c);
+                            const Glyph* glyph = font.Find(NextCodepoint(i_Line, at));
                             if (glyph == nullptr)
                             {
                                 glyph = space;

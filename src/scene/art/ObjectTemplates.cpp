@@ -182,12 +182,12 @@ engine::Template SplatTemplate()
 
 engine::Template CoinTemplate()
 {
-    return engine::Template(
-        "CoinUI",
-        [](engine::SceneObject& i_Root)
-        {
-            AddUiElement(i_Root, 90.0f, engine::SpriteAtlas::Default().Find("Coin"), engine::Colors::White);
-            i_Root.AddComponent<CoinLerpAnim>();
-        });
+    return engine::Template("CoinUI",
+                            [](engine::SceneObject& i_Root)
+                            {
+                                AddUiElement(i_Root, 90.0f, engine::SpriteAtlas::Default().Find("Coin"),
+                                             engine::Colors::White);
+                                i_Root.AddComponent<CoinLerpAnim>();
+                            });
 }
 }  // namespace TorvinSDKSlim::art

@@ -22,6 +22,9 @@
 #include "platform/physics/BoxCollider.h"
 #include "scene/art/CharacterRig.h"
 #include "scene/session/GameSession.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "ui/settings/RateUsPopUp.h"
 
 namespace scene
 {
@@ -251,6 +254,34 @@ bool AutoplayBot::IsLevelLaidOut() const
     return first != nullptr && first->Object().ActiveInHierarchy() && !first->IsDespawned;
 }
 
+bool AutoplayBot::AnswerRateUs()
+{
+    // The rate-us popup covers everything while it is up: a player who does not rate yet taps
+    // "Later" on it, a moment after it appears.
+    const TorvinSDKSlim::RateUsPopUp* popup = engine::FindObjectOfType<TorvinSDKSlim::RateUsPopUp>();
+    if (popup == nullptr || !popup->IsOpen())
+    {
+        m_RateUsSeenAt = -1.0;
+        return false;
+    }
+    SetFinger(false);
+    if (m_RateUsSeenAt < 0.0)
+    {
+        m_RateUsSeenAt = m_GameSeconds;
+    }
+    const engine::Button* later = popup->ButtonLater.Get();
+    const engine::RectTransform* rect = later != nullptr ? later->GetComponent<engine::RectTransform>() : nullptr;
+    if (rect != nullptr && m_GameSeconds - m_RateUsSeenAt >= m_Options.tapDelay)
+    {
+        const engine::Vector2 point = rect->ScreenRect().Center();
+        engine::Input::Instance().QueueDown(point);
+        engine::Input::Instance().QueueUp(point);
+        m_PointerEvents += 2;
+        m_RateUsSeenAt = m_GameSeconds + 1.0;  // wait for it to close before tapping again
+    }
+    return true;
+}
+
 void AutoplayBot::Act()
 {
     // The bot only looks at the game: before the game scene is up (the loading scene) it waits.
@@ -261,6 +292,10 @@ void AutoplayBot::Act()
         return;
     }
     GameManager& manager = *found;
+    if (AnswerRateUs())
+    {
+        return;
+    }
     if (m_Options.player == ePlayerKind::Random)
     {
         ActRandom(manager);

@@ -29,8 +29,8 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
-#include "scene/bot/ScreenAnswers.h"
 #include "scene/bot/AdsSeen.h"
+#include "scene/bot/ScreenAnswers.h"
 
 namespace engine
 {
@@ -166,6 +166,8 @@ class AutoplayBot
     // Taps the answer to the shown result screen, at most once a second of the state.
     void AnswerScreen();
     void NoteAnswer(const ScreenAnswer& i_Answer);
+    // Answers the rate-us popup when it is up; true while it is.
+    bool AnswerRateUs();
     engine::Vector2 TouchPoint() const;
     static Box WorldBox(const engine::BoxCollider& i_Collider);
 
@@ -209,6 +211,7 @@ class AutoplayBot
 
     int64_t m_Frames = 0;
     double m_GameSeconds = 0.0;
+    double m_RateUsSeenAt = -1.0;  // game seconds when the open rate-us popup was first seen
 };
 
 // Plays i_Options.levels levels, printing one line per level as it ends, then

@@ -43,7 +43,8 @@ bool Tappable(const engine::Button* i_Button, engine::Vector2& o_Point)
     return TapReaches(*i_Button, o_Point);
 }
 
-bool Pick(const engine::Button* i_Button, std::string_view i_Screen, std::string_view i_Answer, ScreenAnswer& o_Answer)
+bool Pick(const engine::Button* i_Button, std::string_view i_Screen, std::string_view i_Answer,
+          ScreenAnswer& o_Answer)
 {
     if (!Tappable(i_Button, o_Answer.point))
     {
@@ -58,7 +59,8 @@ bool Pick(const engine::Button* i_Button, std::string_view i_Screen, std::string
 bool TapReaches(const engine::Component& i_Button, engine::Vector2 i_Point)
 {
     const engine::Graphic* hit = engine::EventSystem::Raycast(i_Point);
-    for (const engine::Transform* t = hit != nullptr ? &hit->GetTransform() : nullptr; t != nullptr; t = t->Parent())
+    for (const engine::Transform* t = hit != nullptr ? &hit->GetTransform() : nullptr; t != nullptr;
+         t = t->Parent())
     {
         if (&t->Object() == &i_Button.Object())
         {
@@ -88,7 +90,8 @@ bool AnswerShownScreen(const ScreenPolicy& i_Policy, ScreenAnswer& o_Answer)
         {
             return false;
         }
-        return (i_Policy.triple && Pick(completed->m_ClaimRV.Get(), "Screen_LevelCompleted", "triple", o_Answer)) ||
+        return (i_Policy.triple &&
+                Pick(completed->m_ClaimRV.Get(), "Screen_LevelCompleted", "triple", o_Answer)) ||
                Pick(completed->m_NoThanks.Get(), "Screen_LevelCompleted", "collect", o_Answer);
     }
     if (Screen_LevelFailed* failed = Shown<Screen_LevelFailed>())

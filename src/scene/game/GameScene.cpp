@@ -22,6 +22,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/SpriteAtlas.h"
 #include "scene/debug/GameLoopButtonsTemplate.h"
+#include "scene/settings/RateUsPart.h"
 #include "scene/sound/SoundPart.h"
 #include "scene/ui/UiPart.h"
 
@@ -103,6 +104,7 @@ Managers& BuildFrameworkObjects(engine::Engine& i_Engine, const GameSceneOptions
     Child(i_Engine, root, "BackgroundPause").AddComponent<BackgroundPause>();
     Child(i_Engine, root, "BackKey").AddComponent<BackKey>();
     BuildSoundObjects(i_Engine);
+    TorvinSDKSlim::settingspart::BuildRateUsPopup();
 
     // A root object, so that it survives scene loads.
     i_Engine.CreateObject("MainThreadDispatcher").AddComponent<MainThreadDispatcher>();

@@ -12,7 +12,7 @@ namespace TorvinSDKSlim
 {
 class AdsManagerBase;
 class Managers;
-}
+}  // namespace TorvinSDKSlim
 
 namespace scene
 {

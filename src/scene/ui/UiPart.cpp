@@ -15,6 +15,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/SpriteAtlas.h"
 #include "platform/ui/Text.h"
+#include "scene/settings/SettingsPart.h"
 #include "ui/LevelScreens.h"
 #include "ui/MenuScreensRefs.h"
 #include "ui/buttons/ExtendedButton.h"
@@ -39,14 +40,15 @@ const Color k_Panel{0.16f, 0.12f, 0.3f, 0.92f};
 
 engine::SceneObject& Node(const char* i_Name, engine::SceneObject* i_Parent)
 {
-    engine::SceneObject& object =
-        engine::Engine::Current().CreateObject(i_Name, i_Parent != nullptr ? &i_Parent->GetTransform() : nullptr);
+    engine::SceneObject& object = engine::Engine::Current().CreateObject(
+        i_Name, i_Parent != nullptr ? &i_Parent->GetTransform() : nullptr);
     object.SetLayer(k_UILayer);
     return object;
 }
 
-engine::RectTransform& Rect(engine::SceneObject& i_Object, Vector2 i_AnchorMin, Vector2 i_AnchorMax, Vector2 i_Size,
-                            Vector2 i_Position = Vector2(0.0f), Vector2 i_Pivot = Vector2(0.5f))
+engine::RectTransform& Rect(engine::SceneObject& i_Object, Vector2 i_AnchorMin, Vector2 i_AnchorMax,
+                            Vector2 i_Size, Vector2 i_Position = Vector2(0.0f),
+                            Vector2 i_Pivot = Vector2(0.5f))
 {
     auto& rect = i_Object.AddComponent<engine::RectTransform>();
     rect.SetAnchors(i_AnchorMin, i_AnchorMax);
@@ -87,8 +89,8 @@ engine::Text& Label(engine::SceneObject& i_Object, std::string_view i_Text, floa
 }
 
 // A text child filling its parent (with a margin).
-engine::Text& TextChild(engine::SceneObject& i_Parent, const char* i_Name, std::string_view i_Text, float i_Size,
-                        float i_Outline = 6.0f)
+engine::Text& TextChild(engine::SceneObject& i_Parent, const char* i_Name, std::string_view i_Text,
+                        float i_Size, float i_Outline = 6.0f)
 {
     engine::SceneObject& object = Node(i_Name, &i_Parent);
     Rect(object, {0.0f, 0.0f}, {1.0f, 1.0f}, {-24.0f, 0.0f});
@@ -96,8 +98,9 @@ engine::Text& TextChild(engine::SceneObject& i_Parent, const char* i_Name, std::
 }
 
 // A centred text block of a given size.
-engine::Text& TextBlock(engine::SceneObject& i_Parent, const char* i_Name, std::string_view i_Text, float i_Size,
-                        Vector2 i_Box, Vector2 i_Position, const Color& i_Color = engine::Colors::White)
+engine::Text& TextBlock(engine::SceneObject& i_Parent, const char* i_Name, std::string_view i_Text,
+                        float i_Size, Vector2 i_Box, Vector2 i_Position,
+                        const Color& i_Color = engine::Colors::White)
 {
     engine::SceneObject& object = Node(i_Name, &i_Parent);
     Rect(object, {0.5f, 0.5f}, {0.5f, 0.5f}, i_Box, i_Position);
@@ -105,8 +108,8 @@ engine::Text& TextBlock(engine::SceneObject& i_Parent, const char* i_Name, std::
 }
 
 template <class T>
-T& Button(engine::SceneObject& i_Parent, const char* i_Name, Vector2 i_Anchor, Vector2 i_Size, Vector2 i_Position,
-          const Color& i_Color, std::string_view i_Sprite = "RoundedRect")
+T& Button(engine::SceneObject& i_Parent, const char* i_Name, Vector2 i_Anchor, Vector2 i_Size,
+          Vector2 i_Position, const Color& i_Color, std::string_view i_Sprite = "RoundedRect")
 {
     engine::SceneObject& object = Node(i_Name, &i_Parent);
     Rect(object, i_Anchor, i_Anchor, i_Size, i_Position);
@@ -124,7 +127,7 @@ engine::SceneObject& Screen(engine::SceneObject& i_Root, const char* i_Name, boo
     if (i_Dim)
     {
         // Covers the play below so that no tap on the screen reaches the game. The titles sit below the
-    // multiplier's band even on a 3:4 tablet, where the canvas is only 1663 units tall.
+        // multiplier's band even on a 3:4 tablet, where the canvas is only 1663 units tall.
         engine::SceneObject& background = Node("Background", &screen);
         Stretch(background);
         Picture(background, "White", k_Dim, true);
@@ -144,7 +147,8 @@ void BuildWelcome(engine::SceneObject& i_Root)
     tap.GetComponent<engine::RectTransform>()->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
     engine::SceneObject& tapObject = tap.Object();
     // Below the top bar and the multiplier, so it holds from tall phones to tablets.
-    engine::Text& title = TextBlock(tapObject, "Title", "TWERK SMASH", 120.0f, {900.0f, 150.0f}, {0.0f, 0.0f}, k_Gold);
+    engine::Text& title =
+        TextBlock(tapObject, "Title", "TWERK SMASH", 120.0f, {900.0f, 150.0f}, {0.0f, 0.0f}, k_Gold);
     engine::RectTransform& titleRect = *title.GetComponent<engine::RectTransform>();
     titleRect.SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
     titleRect.SetAnchoredPosition({0.0f, -530.0f});
@@ -178,8 +182,8 @@ void BuildWelcome(engine::SceneObject& i_Root)
     auto& settings = Button<ExtendedButton>(screen, ScreenChildren::SettingsButton, corner, {150.0f, 150.0f},
                                             cornerPosition, k_Panel, "Circle");
     TextChild(settings.Object(), "Icon", "SET", 44.0f, 4.0f);
-    auto& vibration = Button<ExtendedButton>(screen, ScreenChildren::VibrationButton, corner, {150.0f, 150.0f},
-                                             cornerPosition, k_Panel, "Circle");
+    auto& vibration = Button<ExtendedButton>(screen, ScreenChildren::VibrationButton, corner,
+                                             {150.0f, 150.0f}, cornerPosition, k_Panel, "Circle");
     TextChild(vibration.Object(), "Icon", "VIB", 44.0f, 4.0f);
 }
 
@@ -197,8 +201,8 @@ void BuildCompleted(engine::SceneObject& i_Root)
     Picture(icon, "Coin", engine::Colors::White);
     engine::SceneObject& amount = Node("Amount", &group);
     Rect(amount, {0.0f, 0.0f}, {1.0f, 1.0f}, {-200.0f, 0.0f}, {80.0f, 0.0f});
-    Label(amount, "90", 100.0f, k_Gold).SetAlignment(engine::eHorizontalAlignment::Center,
-                                                       engine::eVerticalAlignment::Middle);
+    Label(amount, "90", 100.0f, k_Gold)
+        .SetAlignment(engine::eHorizontalAlignment::Center, engine::eVerticalAlignment::Middle);
     group.AddComponent<CoinGroup>();
 
     auto& claim = Button<ExtendedButton_RV>(screen, ScreenChildren::ClaimRV, {0.5f, 0.5f}, {680.0f, 180.0f},
@@ -211,8 +215,9 @@ void BuildCompleted(engine::SceneObject& i_Root)
     Label(claimText, "CLAIM x3", 72.0f);
     claim.CollectGraphics();
 
-    auto& noThanks = Button<ExtendedButton_FadeAnim>(screen, ScreenChildren::NoThanks, {0.5f, 0.5f},
-                                                     {460.0f, 140.0f}, {0.0f, -370.0f}, {1.0f, 1.0f, 1.0f, 0.12f});
+    auto& noThanks =
+        Button<ExtendedButton_FadeAnim>(screen, ScreenChildren::NoThanks, {0.5f, 0.5f}, {460.0f, 140.0f},
+                                        {0.0f, -370.0f}, {1.0f, 1.0f, 1.0f, 0.12f});
     TextChild(noThanks.Object(), "Text", "No, thanks", 56.0f, 4.0f);
     noThanks.CollectGraphics();
 }
@@ -235,8 +240,8 @@ void BuildRevive(engine::SceneObject& i_Root)
     Rect(heart, {0.5f, 0.5f}, {0.5f, 0.5f}, {150.0f, 150.0f});
     Picture(heart, "PlayVideo", engine::Colors::White);
 
-    auto& revive = Button<ExtendedButton_RV>(screen, ScreenChildren::ReviveButton, {0.5f, 0.5f}, {680.0f, 180.0f},
-                                             {0.0f, -170.0f}, k_Green);
+    auto& revive = Button<ExtendedButton_RV>(screen, ScreenChildren::ReviveButton, {0.5f, 0.5f},
+                                             {680.0f, 180.0f}, {0.0f, -170.0f}, k_Green);
     engine::SceneObject& video = Node("PlayVideo", &revive.Object());
     Rect(video, {0.0f, 0.5f}, {0.0f, 0.5f}, {110.0f, 110.0f}, {95.0f, 0.0f});
     Picture(video, "PlayVideo", engine::Colors::White);
@@ -245,8 +250,9 @@ void BuildRevive(engine::SceneObject& i_Root)
     Label(text, "REVIVE", 76.0f);
     revive.CollectGraphics();
 
-    auto& noThanks = Button<ExtendedButton_FadeAnim>(screen, ScreenChildren::NoThanks, {0.5f, 0.5f},
-                                                     {460.0f, 140.0f}, {0.0f, -400.0f}, {1.0f, 1.0f, 1.0f, 0.12f});
+    auto& noThanks =
+        Button<ExtendedButton_FadeAnim>(screen, ScreenChildren::NoThanks, {0.5f, 0.5f}, {460.0f, 140.0f},
+                                        {0.0f, -400.0f}, {1.0f, 1.0f, 1.0f, 0.12f});
     TextChild(noThanks.Object(), "Text", "No, thanks", 56.0f, 4.0f);
     noThanks.CollectGraphics();
 }
@@ -276,7 +282,8 @@ void BuildTopBar(engine::SceneObject& i_Hud)
     // The level on the left, the coins on the right: the middle, where the belt ends, stays clear.
     engine::SceneObject& level = Node("Level ID", &bar);
     Rect(level, {0.0f, 0.5f}, {0.0f, 0.5f}, {360.0f, 110.0f}, {40.0f, 0.0f}, {0.0f, 0.5f});
-    Label(level, "Level 1", 68.0f).SetAlignment(engine::eHorizontalAlignment::Left, engine::eVerticalAlignment::Middle);
+    Label(level, "Level 1", 68.0f)
+        .SetAlignment(engine::eHorizontalAlignment::Left, engine::eVerticalAlignment::Middle);
 
     engine::SceneObject& coins = Node("Top Coins", &bar);
     Rect(coins, {1.0f, 0.5f}, {1.0f, 0.5f}, {300.0f, 110.0f}, {-30.0f, 0.0f}, {1.0f, 0.5f});
@@ -294,8 +301,8 @@ void BuildTopBar(engine::SceneObject& i_Hud)
     pop.LoopType = engine::eLoopType::Yoyo;
     engine::SceneObject& amount = Node("Amount", &coins);
     Rect(amount, {0.0f, 0.0f}, {1.0f, 1.0f}, {-120.0f, 0.0f}, {50.0f, 0.0f});
-    Label(amount, "0", 60.0f, k_Gold).SetAlignment(engine::eHorizontalAlignment::Center,
-                                                     engine::eVerticalAlignment::Middle);
+    Label(amount, "0", 60.0f, k_Gold)
+        .SetAlignment(engine::eHorizontalAlignment::Center, engine::eVerticalAlignment::Middle);
     coins.AddComponent<CoinUpdater>();
 }
 
@@ -339,6 +346,7 @@ void BuildUiPart(engine::Scene& i_Scene)
     {
         screens.GetTransform().Find(name)->Object().SetActive(false);
     }
+    settingspart::BuildSettingsPart(screens);
     screens.AddComponent<MenuScreensRefs>();
 }
 }  // namespace TorvinSDKSlim::uipart

@@ -49,17 +49,17 @@ void ExtendedButton::CollectGraphics()
     }
 }
 
-void ExtendedButton::Setup(ClickCallback i_OnClick, PointerCallback i_OnDownEvent, PointerCallback i_OnUpEvent,
-                           PointerCallback i_OnBeginDragEvent, PointerCallback i_OnDragEvent,
-                           PointerCallback i_OnEndDragEvent)
+void ExtendedButton::Setup(ClickCallback i_OnClick, PointerCallback i_OnDownEvent,
+                           PointerCallback i_OnUpEvent, PointerCallback i_OnBeginDragEvent,
+                           PointerCallback i_OnDragEvent, PointerCallback i_OnEndDragEvent)
 {
     if (m_IsSetup)
     {
         return;
     }
     m_IsSetup = true;
-    SetEvents(std::move(i_OnClick), std::move(i_OnDownEvent), std::move(i_OnUpEvent), std::move(i_OnBeginDragEvent),
-              std::move(i_OnDragEvent), std::move(i_OnEndDragEvent));
+    SetEvents(std::move(i_OnClick), std::move(i_OnDownEvent), std::move(i_OnUpEvent),
+              std::move(i_OnBeginDragEvent), std::move(i_OnDragEvent), std::move(i_OnEndDragEvent));
     SetInteractable(true);
 }
 
@@ -72,9 +72,9 @@ void ExtendedButton::Replace(PointerEvent& io_Event, engine::EventToken i_Token,
     }
 }
 
-void ExtendedButton::SetEvents(ClickCallback i_OnClick, PointerCallback i_OnDownEvent, PointerCallback i_OnUpEvent,
-                               PointerCallback i_OnBeginDragEvent, PointerCallback i_OnDragEvent,
-                               PointerCallback i_OnEndDragEvent)
+void ExtendedButton::SetEvents(ClickCallback i_OnClick, PointerCallback i_OnDownEvent,
+                               PointerCallback i_OnUpEvent, PointerCallback i_OnBeginDragEvent,
+                               PointerCallback i_OnDragEvent, PointerCallback i_OnEndDragEvent)
 {
     if (i_OnClick)
     {

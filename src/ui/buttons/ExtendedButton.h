@@ -16,8 +16,8 @@
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Graphic.h"
 #include "platform/ui/EventHandlers.h"
+#include "platform/ui/Graphic.h"
 
 namespace engine
 {
@@ -71,14 +71,14 @@ class ExtendedButton : public engine::Button,
 
     bool IsSetup() const { return m_IsSetup; }
 
-    void Setup(ClickCallback i_OnClick = {}, PointerCallback i_OnDownEvent = {}, PointerCallback i_OnUpEvent = {},
-               PointerCallback i_OnBeginDragEvent = {}, PointerCallback i_OnDragEvent = {},
-               PointerCallback i_OnEndDragEvent = {});
+    void Setup(ClickCallback i_OnClick = {}, PointerCallback i_OnDownEvent = {},
+               PointerCallback i_OnUpEvent = {}, PointerCallback i_OnBeginDragEvent = {},
+               PointerCallback i_OnDragEvent = {}, PointerCallback i_OnEndDragEvent = {});
     // Wiring only: adds the click handler (earlier listeners stay) and replaces the five pointer
     // callbacks by the given ones.
-    void SetEvents(ClickCallback i_OnClick = {}, PointerCallback i_OnDownEvent = {}, PointerCallback i_OnUpEvent = {},
-                   PointerCallback i_OnBeginDragEvent = {}, PointerCallback i_OnDragEvent = {},
-                   PointerCallback i_OnEndDragEvent = {});
+    void SetEvents(ClickCallback i_OnClick = {}, PointerCallback i_OnDownEvent = {},
+                   PointerCallback i_OnUpEvent = {}, PointerCallback i_OnBeginDragEvent = {},
+                   PointerCallback i_OnDragEvent = {}, PointerCallback i_OnEndDragEvent = {});
 
     virtual void ResetState();
     // The interactable flag and the matching colours of the graphics.

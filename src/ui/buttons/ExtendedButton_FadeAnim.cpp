@@ -41,8 +41,8 @@ void ExtendedButton_FadeAnim::Setup(const TweenData& i_TweenData, ClickCallback 
         return;
     }
     m_IsSetup = true;
-    SetEvents(std::move(i_OnClick), std::move(i_OnDownEvent), std::move(i_OnUpEvent), std::move(i_OnBeginDragEvent),
-              std::move(i_OnDragEvent), std::move(i_OnEndDragEvent));
+    SetEvents(std::move(i_OnClick), std::move(i_OnDownEvent), std::move(i_OnUpEvent),
+              std::move(i_OnBeginDragEvent), std::move(i_OnDragEvent), std::move(i_OnEndDragEvent));
     // Hidden and locked without the disabled tint: it is about to appear.
     engine::Button::SetInteractable(false);
     SetGraphicsVisibility(false);

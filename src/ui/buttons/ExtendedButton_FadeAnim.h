@@ -26,7 +26,8 @@ class ExtendedButton_FadeAnim : public ExtendedButton
 
     // Fades the canvas group to 1 (i_Enable) or 0 over the record's duration, after its delay,
     // replacing a fade still running; i_OnComplete runs at its end.
-    virtual void FadeButton(bool i_Enable, const TweenData& i_TweenData, engine::TweenCallback i_OnComplete = {});
+    virtual void FadeButton(bool i_Enable, const TweenData& i_TweenData,
+                            engine::TweenCallback i_OnComplete = {});
 
     void ResetState() override;
     void SetInteractable(bool i_Value) override;

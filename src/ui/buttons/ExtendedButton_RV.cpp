@@ -7,8 +7,9 @@
 
 namespace TorvinSDKSlim
 {
-void ExtendedButton_RV::Setup(ResultCallback i_RewardVideoCallResult, ClickCallback i_CloseWithSuccessCallback,
-                              ClickCallback i_CloseWithFailCallback, std::string_view i_PlacementID)
+void ExtendedButton_RV::Setup(ResultCallback i_RewardVideoCallResult,
+                              ClickCallback i_CloseWithSuccessCallback, ClickCallback i_CloseWithFailCallback,
+                              std::string_view i_PlacementID)
 {
     if (m_IsSetup)
     {
@@ -109,8 +110,8 @@ void ExtendedButton_RV::StartTracking()
     if (!m_Tracking)
     {
         m_Tracking = true;
-        AdsManagerBase::OnRewardVideoAvailabilityChange.Subscribe<&ExtendedButton_RV::onRewardVideoAvailabilityChange>(
-            this);
+        AdsManagerBase::OnRewardVideoAvailabilityChange
+            .Subscribe<&ExtendedButton_RV::onRewardVideoAvailabilityChange>(this);
     }
     SetInteractable(Managers::GetAds().IsRewardVideoLoaded());
 }
