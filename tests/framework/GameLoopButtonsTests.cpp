@@ -34,7 +34,8 @@ class GameLoopButtonsTest : public ::testing::Test
 
     engine::SceneObject& Find(const char* i_Name) const
     {
-        return TorvinSDKSlim::ExtensionMethods::FindDeepChild(manager->Object().GetTransform(), i_Name)->Object();
+        return TorvinSDKSlim::ExtensionMethods::FindDeepChild(manager->Object().GetTransform(), i_Name)
+            ->Object();
     }
     bool Shown(const char* i_Name) const { return Find(i_Name).ActiveInHierarchy(); }
     void Press(eGameLoopDebugType i_Type)
@@ -60,7 +61,8 @@ TEST_F(GameLoopButtonsTest, TheSwitchShowsTheSevenButtonsAndTheyHideWhileAResult
     ASSERT_TRUE(Shown("ButtonsParent"));
     for (int type = 0; type < 7; ++type)
     {
-        EXPECT_TRUE(Shown(std::string(TorvinSDKSlim::Debugging::TypeName(static_cast<eGameLoopDebugType>(type))).c_str()));
+        EXPECT_TRUE(Shown(
+            std::string(TorvinSDKSlim::Debugging::TypeName(static_cast<eGameLoopDebugType>(type))).c_str()));
     }
 
     Press(eGameLoopDebugType::Complete);
@@ -117,7 +119,8 @@ TEST(GameLoopButtonsCreationTest, TheRowIsMadeWheneverDebugModeIsOnSoTheToggleKe
     debug.m_ShowGameLoopButtons = false;
     engine::Application::SetDevelopmentBuild(false);
     debug.InitOnGameManagerCreateEvent();
-    EXPECT_EQ(engine::FindObjectOfType<GameLoopDebugButtonManager>(true), nullptr) << "never in a release build";
+    EXPECT_EQ(engine::FindObjectOfType<GameLoopDebugButtonManager>(true), nullptr)
+        << "never in a release build";
 
     engine::Application::SetDevelopmentBuild(true);
     debug.InitOnGameManagerCreateEvent();

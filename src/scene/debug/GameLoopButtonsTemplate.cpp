@@ -24,21 +24,22 @@ struct ButtonEntry
     const char* label;
 };
 constexpr ButtonEntry k_Buttons[] = {
-    {eGameLoopDebugType::Complete, "WIN"},           {eGameLoopDebugType::FailedWithRevive, "FAIL+REVIVE"},
-    {eGameLoopDebugType::Failed, "FAIL"},            {eGameLoopDebugType::PrevLevel, "PREV LEVEL"},
-    {eGameLoopDebugType::NextLevel, "NEXT LEVEL"},   {eGameLoopDebugType::ResetLevel, "RESET LEVEL"},
+    {eGameLoopDebugType::Complete, "WIN"},         {eGameLoopDebugType::FailedWithRevive, "FAIL+REVIVE"},
+    {eGameLoopDebugType::Failed, "FAIL"},          {eGameLoopDebugType::PrevLevel, "PREV LEVEL"},
+    {eGameLoopDebugType::NextLevel, "NEXT LEVEL"}, {eGameLoopDebugType::ResetLevel, "RESET LEVEL"},
     {eGameLoopDebugType::ResetGame, "RESET GAME"},
 };
 
 engine::SceneObject& Child(engine::SceneObject& i_Parent, std::string_view i_Name)
 {
-    engine::SceneObject& object = engine::Engine::Current().CreateObject(std::string(i_Name), &i_Parent.GetTransform());
+    engine::SceneObject& object =
+        engine::Engine::Current().CreateObject(std::string(i_Name), &i_Parent.GetTransform());
     object.SetLayer(TorvinSDKSlim::art::Layers::k_UI);
     return object;
 }
 
-engine::Button& AddButton(engine::SceneObject& i_Parent, std::string_view i_Name, Vector2 i_Size, Vector2 i_Position,
-                          const char* i_Label, const engine::Color& i_Color)
+engine::Button& AddButton(engine::SceneObject& i_Parent, std::string_view i_Name, Vector2 i_Size,
+                          Vector2 i_Position, const char* i_Label, const engine::Color& i_Color)
 {
     engine::SceneObject& object = Child(i_Parent, i_Name);
     auto& rect = object.AddComponent<engine::RectTransform>();
@@ -78,7 +79,8 @@ engine::Template GameLoopButtonsTemplate()
             const engine::Color grey{0.2f, 0.2f, 0.25f, 0.85f};
             engine::Button& toggle =
                 AddButton(i_Root, "SwitchButtonsState", {180.0f, 70.0f}, {-110.0f, -20.0f}, "DEBUG", grey);
-            engine::Button& hide = AddButton(i_Root, "HideButton", {70.0f, 70.0f}, {-20.0f, -20.0f}, "x", grey);
+            engine::Button& hide =
+                AddButton(i_Root, "HideButton", {70.0f, 70.0f}, {-20.0f, -20.0f}, "x", grey);
 
             engine::SceneObject& parent = Child(i_Root, "ButtonsParent");
             auto& parentRect = parent.AddComponent<engine::RectTransform>();
@@ -87,9 +89,9 @@ engine::Template GameLoopButtonsTemplate()
             float y = -110.0f;
             for (const ButtonEntry& entry : k_Buttons)
             {
-                engine::Button& button = AddButton(parent, TorvinSDKSlim::Debugging::TypeName(entry.type),
-                                                   {250.0f, 76.0f}, {-20.0f, y}, entry.label,
-                                                   {0.55f, 0.2f, 0.6f, 0.9f});
+                engine::Button& button =
+                    AddButton(parent, TorvinSDKSlim::Debugging::TypeName(entry.type), {250.0f, 76.0f},
+                              {-20.0f, y}, entry.label, {0.55f, 0.2f, 0.6f, 0.9f});
                 auto& debug = button.Object().AddComponent<TorvinSDKSlim::Debugging::GameLoopDebugButton>();
                 debug.m_Type = entry.type;
                 debug.m_Button = &button;
