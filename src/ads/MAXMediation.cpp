@@ -84,7 +84,7 @@ void MAXMediation::onSdkInitializedEvent(int i_ConsentDialogState)
     // the network hears "no consent", and Update declares it when the answer is stored.
     const GameConfig* config = GameConfig::Instance();
     const bool asking = config != nullptr && config->Menus.GDPR.IsGDPRRequired &&
-                        !Managers::GetStorage().IsGDPRConsentGiven() &&
+                        !StorageManager::Instance().IsGDPRConsentGiven() &&
                         (i_ConsentDialogState == 1 || engine::Application::IsEditor());
     if (engine::sdk::IMediationSdk* sdk = ActiveSdk())
     {

@@ -86,8 +86,8 @@ TEST(ConsentFlowTest, TheMediationStartOpensTheConsentScreenAndAcceptingItDeclar
         engine::sdk::SimulatedMediationNetwork& network = launch.session->AdNetwork();
         EXPECT_FALSE(network.HasUserConsent()) << "consent declared before the player gave it";
         // Nothing waits for the answer: the mediation is up and a video loads behind the screen.
-        ASSERT_TRUE(
-            launch.RunUntil([] { return TorvinSDKSlim::Managers::GetAds().IsRewardVideoLoaded(); }, 5.0f));
+        ASSERT_TRUE(launch.RunUntil(
+            [] { return TorvinSDKSlim::AdsManagerBase::Instance().IsRewardVideoLoaded(); }, 5.0f));
 
         // The player taps Accept once the screen has faded in.
         launch.RunUntil([] { return false; }, 0.5f);
@@ -101,13 +101,13 @@ TEST(ConsentFlowTest, TheMediationStartOpensTheConsentScreenAndAcceptingItDeclar
         EXPECT_FALSE(launch.Consent()->IsShown());
         EXPECT_TRUE(TorvinSDKSlim::StorageManager::Instance().IsGDPRConsentGiven());
         EXPECT_TRUE(network.HasUserConsent());
-        EXPECT_TRUE(TorvinSDKSlim::Managers::GetAds().IsInit());
+        EXPECT_TRUE(TorvinSDKSlim::AdsManagerBase::Instance().IsInit());
     }
     {
         // The next launch finds the answer stored: no screen, consent declared at the start.
         ConsentLaunch again(dir);
         ASSERT_NE(again.session, nullptr);
-        ASSERT_TRUE(again.RunUntil([] { return TorvinSDKSlim::Managers::GetAds().IsInit(); }, 10.0f));
+        ASSERT_TRUE(again.RunUntil([] { return TorvinSDKSlim::AdsManagerBase::Instance().IsInit(); }, 10.0f));
         again.RunUntil([] { return false; }, 0.5f);
         EXPECT_FALSE(again.Consent()->IsShown());
         EXPECT_TRUE(again.session->AdNetwork().HasUserConsent());
