@@ -30,6 +30,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -92,6 +93,8 @@ class Engine
     // Services are called in the order they were added; the engine does not own them.
     void AddService(EngineService& i_Service);
     void RemoveService(EngineService& i_Service);
+    // The services in the order the frame calls them.
+    std::span<EngineService* const> Services() const { return m_Services; }
 
     // Objects.
     SceneObject& CreateObject(std::string i_Name, Transform* i_Parent = nullptr);
