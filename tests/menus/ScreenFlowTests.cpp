@@ -248,7 +248,8 @@ TEST_P(DoubleTapTest, TheSecondTapDoesNotActOnTheScreenTheFirstOneOpened)
 {
     const DoubleTapCase& c = GetParam();
     Game game(FreshDir(std::string("double-tap-") + c.name));
-    TorvinSDKSlim::GameConfig::Instance()->Menus.OpenLevelFailedScreenAfterReviveScreen = c.failedScreenAfterRevive;
+    TorvinSDKSlim::GameConfig::Instance()->Menus.OpenLevelFailedScreenAfterReviveScreen =
+        c.failedScreenAfterRevive;
     ASSERT_TRUE(game.LoseLevel());
     Screen_LevelFailedwithRevive& revive = game.Screen<Screen_LevelFailedwithRevive>();
     game.Run(2.05f);
