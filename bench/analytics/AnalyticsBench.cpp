@@ -89,8 +89,8 @@ void BM_ManagerLevelStarted(benchmark::State& state)
         {
             engine.Frame(1.0f / 60.0f);
         }
-        auto& analytics =
-            dynamic_cast<TorvinSDKSlim::AnalyticsServicesManager&>(TorvinSDKSlim::Managers::GetAnalytics());
+        auto& analytics = dynamic_cast<TorvinSDKSlim::AnalyticsServicesManager&>(
+            TorvinSDKSlim::AnalyticsManager::Instance());
         for (int i = 0; i < 500; ++i)
         {
             analytics.LevelStarted();

@@ -43,9 +43,9 @@ void DebugVariablesEditorBase::InitOnGameManagerCreateEvent() const
 
 void DebugVariablesEditorBase::OnEmulateLowFPSChange() const
 {
-    if (!EmulateLowFPS() && !GameManager::IsInstanceNull())
+    if (GameManager* game = GameManager::Find(); game != nullptr && !EmulateLowFPS())
     {
-        GameManager::Instance().SetDefaultFPS();
+        game->SetDefaultFPS();
     }
 }
 

@@ -103,7 +103,7 @@ void GameLoopDebugButtonManager::OnDisable()
 void GameLoopDebugButtonManager::Update()
 {
     const GameConfig* config = GameConfig::Instance();
-    const GameManager* game = GameManager::IsInstanceNull() ? nullptr : &GameManager::Instance();
+    const GameManager* game = GameManager::Find();
     const bool inLoop =
         game != nullptr && (game->GameState == eGameState::Playing || game->GameState == eGameState::Idle);
     const bool visible = config != nullptr && config->Debug.ShowGameLoopButtons() && inLoop;

@@ -85,7 +85,7 @@ class AnalyticsRun
             engine.Frame(1.0f / 60.0f);
         }
     }
-    AnalyticsServicesManager& Analytics() { return dynamic_cast<AnalyticsServicesManager&>(Managers::GetAnalytics()); }
+    AnalyticsServicesManager& Analytics() { return dynamic_cast<AnalyticsServicesManager&>(AnalyticsManager::Instance()); }
     engine::sdk::AnalyticsClients& Clients() { return session->Sdk().Analytics(); }
 
     // The committed events of one service ("Facebook", "GameAnalytics", "AppsFlyer", "AppMetrica").
@@ -135,7 +135,7 @@ TEST(AnalyticsManagerTest, LevelTransitionsReachEachServiceAsItsTablesSay)
     {
         AnalyticsRun run(data, eAnalyticsServices::ALL);
         run.Analytics().IsCurrentLevelZeroBased = false;
-        Managers::GetStorage().SetCurrentLevel(5);
+        StorageManager::Instance().SetCurrentLevel(5);
         run.Analytics().LevelStarted();
         run.Analytics().LevelContinued();
         run.Analytics().LevelCompleted();
@@ -170,7 +170,7 @@ TEST(AnalyticsManagerTest, LevelTransitionsReachEachServiceAsItsTablesSay)
 
         run.Analytics().IsCurrentLevelZeroBased = true;
         EXPECT_EQ(run.Analytics().LevelText(), "06");
-        Managers::GetStorage().SetCurrentLevel(122);
+        StorageManager::Instance().SetCurrentLevel(122);
         EXPECT_EQ(run.Analytics().LevelText(), "123");
     }
     fs::remove_all(data);

@@ -19,7 +19,8 @@ namespace
 {
 int LaunchCount()
 {
-    return StorageManager::IsInstanceNull() ? 0 : StorageManager::Instance().GameLaunchCount();
+    const StorageManager* storage = StorageManager::Find();
+    return storage != nullptr ? storage->GameLaunchCount() : 0;
 }
 }  // namespace
 
