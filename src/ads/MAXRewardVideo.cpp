@@ -13,10 +13,12 @@ namespace TorvinSDKSlim
 {
 namespace
 {
-std::string AdUnitId()
+// A reference into the settings: availability is asked every few frames and must not copy.
+const std::string& AdUnitId()
 {
+    static const std::string k_None;
     const GameSettings* settings = GameSettings::Instance();
-    return settings != nullptr ? settings->AdsMediation.MAXRewardVideoAdUnitId() : std::string();
+    return settings != nullptr ? settings->AdsMediation.MAXRewardVideoAdUnitId() : k_None;
 }
 
 double RealNow()
