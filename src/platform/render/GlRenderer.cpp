@@ -151,7 +151,9 @@ class GlRenderer final : public Renderer
         {
             return false;
         }
-        o_Image = m_Capture;
+        // Handed over, not copied: a full-screen frame is megabytes the program holds once.
+        o_Image = std::move(m_Capture);
+        m_Capture = CpuImage{};
         m_CaptureReady = false;
         return true;
     }
