@@ -54,6 +54,27 @@ void DestructiveObject::Destroy(const engine::Vector3& i_SpawnPosition, float i_
     }
 }
 
+void DestructiveObject::FixedUpdate()
+{
+    const engine::Transform* main = m_Main.Get();
+    if (main == nullptr || !main->Object().ActiveSelf())
+    {
+        return;
+    }
+    for (const engine::Ref<engine::Rigidbody>& ref : m_ObjectPieces)
+    {
+        engine::Rigidbody* piece = ref.Get();
+        if (piece == nullptr || !piece->Object().ActiveSelf() || piece->IsSleeping())
+        {
+            continue;
+        }
+        if (piece->Position().y < FallLimit)
+        {
+            piece->Object().SetActive(false);
+        }
+    }
+}
+
 void DestructiveObject::Reset()
 {
     if (engine::Transform* main = m_Main.Get())
@@ -64,6 +85,9 @@ void DestructiveObject::Reset()
     {
         if (engine::Rigidbody* piece = ref.Get())
         {
+            // Under the inactive "Main", a piece that fell out comes back without joining the
+            // simulation until the next smash.
+            piece->Object().SetActive(true);
             engine::Transform& transform = piece->GetTransform();
             transform.SetLocalPosition(engine::Vector3(0.0f));
             transform.SetLocalRotation(engine::IdentityRotation());

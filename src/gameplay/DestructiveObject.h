@@ -2,6 +2,8 @@
 // The breakable model made of pieces: "Main" (inactive at rest) holds one rigid body per piece.
 // Destroy puts "Main" where the object stands and blows the pieces apart with one explosion
 // impulse; Reset gathers them back, at rest, and hides them.
+// A piece that flies off the belt falls under the ground, out of sight, and would fall for ever:
+// once below FallLimit it leaves the simulation (its object is deactivated) until Reset.
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -18,6 +20,10 @@ class DestructiveObject : public engine::Component
     static constexpr float k_ExplosionRadius = 5.0f;
     static constexpr float k_UpwardsModifier = 0.01f;
 
+    // World height of a piece's position under which the whole piece is out of sight, under the
+    // ground beside the belt (y = -0.45; no piece reaches 2 m from its position).
+    float FallLimit = -4.0f;
+
     void Destroy(const engine::Vector3& i_SpawnPosition, float i_Force);
     void Reset();
     // Finds "Main" and every rigid body below it (inactive ones included, in hierarchy order).
@@ -27,6 +33,7 @@ class DestructiveObject : public engine::Component
     const std::vector<engine::Ref<engine::Rigidbody>>& ObjectPieces() const { return m_ObjectPieces; }
 
     void Awake() override;
+    void FixedUpdate() override;
 
   private:
     engine::Ref<engine::Transform> m_Main;

@@ -50,9 +50,18 @@ void PhysicsWorld::Impl::Sync(float i_Delta)
             slot.layer = layer;
             RefreshBody(slot);
         }
-        const Pose pose = Decompose(rb.GetTransform().LocalToWorld());
         btRigidBody& body = *slot.body;
-        const bool moved = pose.position != slot.syncedPosition || pose.rotation != slot.syncedRotation;
+        // Most bodies stand still or were last placed by the step itself: an unchanged matrix
+        // spares the decomposition.
+        const Matrix4& world = rb.GetTransform().LocalToWorld();
+        const bool matrixChanged = slot.fresh || !SameMatrix(world, slot.seenWorld);
+        if (matrixChanged)
+        {
+            slot.seenWorld = world;
+        }
+        const Pose pose = matrixChanged ? Decompose(world) : Pose{slot.syncedPosition, slot.syncedRotation};
+        const bool moved =
+            matrixChanged && (pose.position != slot.syncedPosition || pose.rotation != slot.syncedRotation);
         if (slot.fresh || moved)
         {
             body.setWorldTransform(ToBt(pose));
@@ -71,6 +80,11 @@ void PhysicsWorld::Impl::Sync(float i_Delta)
             if (!rb.m_IsKinematic && !carried)
             {
                 body.activate(true);
+            }
+            // The world refreshes the bounds of awake bodies only.
+            if (!body.isActive() && slot.inDynamicsWorld)
+            {
+                dynamics.updateSingleAabb(&body);
             }
             slot.syncedPosition = pose.position;
             slot.syncedRotation = pose.rotation;
@@ -132,6 +146,10 @@ void PhysicsWorld::Impl::Sync(float i_Delta)
             const Vector3 centre = Vector3(world * Vector4(collider.Center(), 1.0f));
             const btTransform shapeWorld(ToBt(pose.rotation), ToBt(centre));
             slot.query->setWorldTransform(shapeWorld);
+            if (slot.inQuery)
+            {
+                query.updateSingleAabb(slot.query.get());
+            }
             if (slot.inFixed)
             {
                 slot.fixed->setWorldTransform(shapeWorld);
@@ -159,7 +177,8 @@ void PhysicsWorld::Impl::WriteBack()
         transform.SetRotation(FromBt(pose.getRotation()));
         // Remember what the transform reads back, so the next step tells our own write from a
         // teleport.
-        const Pose written = Decompose(transform.LocalToWorld());
+        slot.seenWorld = transform.LocalToWorld();
+        const Pose written = Decompose(slot.seenWorld);
         slot.syncedPosition = written.position;
         slot.syncedRotation = written.rotation;
         slot.syncedLocalPosition = transform.LocalPosition();

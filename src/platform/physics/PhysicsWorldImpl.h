@@ -136,6 +136,7 @@ struct PhysicsWorld::Impl
         std::unique_ptr<btRigidBody> body;
         std::vector<int> solid;     // collider slots, in compound child order
         std::vector<int> attached;  // every collider slot of the body, solid or trigger
+        Matrix4 seenWorld{0.0f};    // the transform's matrix when last synced or written
         Vector3 syncedPosition{0.0f};
         Quaternion syncedRotation = IdentityRotation();
         // The transform's own (local) pose when last synced: a body whose world pose changed
