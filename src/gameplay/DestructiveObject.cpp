@@ -8,6 +8,7 @@ namespace TorvinSDKSlim
 {
 void DestructiveObject::Awake()
 {
+    m_Colliders.reserve(4);
     if (!m_Main)
     {
         SetRefs();
@@ -64,15 +65,31 @@ void DestructiveObject::FixedUpdate()
     for (const engine::Ref<engine::Rigidbody>& ref : m_ObjectPieces)
     {
         engine::Rigidbody* piece = ref.Get();
-        if (piece == nullptr || !piece->Object().ActiveSelf() || piece->IsSleeping())
+        if (piece == nullptr || !piece->Object().ActiveSelf() || !piece->Enabled())
         {
             continue;
         }
-        if (piece->Position().y < FallLimit)
+        if (piece->IsSleeping())
+        {
+            SetPieceSimulated(*piece, false);
+        }
+        else if (piece->Position().y < FallLimit)
         {
             piece->Object().SetActive(false);
         }
     }
+}
+
+void DestructiveObject::SetPieceSimulated(engine::Rigidbody& io_Piece, bool i_Simulated)
+{
+    // Colliders first: a collider left enabled on a disabled body would join as a static one.
+    m_Colliders.clear();
+    io_Piece.Object().GetComponents<engine::Collider>(m_Colliders);
+    for (engine::Collider* collider : m_Colliders)
+    {
+        collider->SetEnabled(i_Simulated);
+    }
+    io_Piece.SetEnabled(i_Simulated);
 }
 
 void DestructiveObject::Reset()
@@ -85,9 +102,10 @@ void DestructiveObject::Reset()
     {
         if (engine::Rigidbody* piece = ref.Get())
         {
-            // Under the inactive "Main", a piece that fell out comes back without joining the
+            // Under the inactive "Main", a piece that left comes back without joining the
             // simulation until the next smash.
             piece->Object().SetActive(true);
+            SetPieceSimulated(*piece, true);
             engine::Transform& transform = piece->GetTransform();
             transform.SetLocalPosition(engine::Vector3(0.0f));
             transform.SetLocalRotation(engine::IdentityRotation());

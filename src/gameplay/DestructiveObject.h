@@ -2,14 +2,17 @@
 // The breakable model made of pieces: "Main" (inactive at rest) holds one rigid body per piece.
 // Destroy puts "Main" where the object stands and blows the pieces apart with one explosion
 // impulse; Reset gathers them back, at rest, and hides them.
-// A piece that flies off the belt falls under the ground, out of sight, and would fall for ever:
-// once below FallLimit it leaves the simulation (its object is deactivated) until Reset.
+// Pieces leave the simulation once nothing more can happen to them, until Reset: a piece at rest
+// (asleep) keeps lying where it is, drawn, with its body and colliders disabled; a piece that flew
+// off the belt falls under the ground, out of sight, and would fall for ever: below FallLimit its
+// object is deactivated.
 #include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace TorvinSDKSlim
@@ -36,7 +39,10 @@ class DestructiveObject : public engine::Component
     void FixedUpdate() override;
 
   private:
+    void SetPieceSimulated(engine::Rigidbody& io_Piece, bool i_Simulated);
+
     engine::Ref<engine::Transform> m_Main;
+    std::vector<engine::Collider*> m_Colliders;  // scratch
     std::vector<engine::Ref<engine::Rigidbody>> m_ObjectPieces;
 };
 }  // namespace TorvinSDKSlim

@@ -1,6 +1,6 @@
-// Smashed pieces in a real physics world: a piece that lands on the belt comes to rest and sleeps;
-// one that flies off the belt falls out of sight, leaves the simulation, and is back in place for
-// the next smash after a reset.
+// Smashed pieces in a real physics world: a piece that lands on the belt comes to rest and leaves
+// the simulation where it lies; one that flies off the belt falls out of sight and leaves it too;
+// after a reset both are back in place for the next smash.
 #include <gtest/gtest.h>
 
 #include "gameplay/DestructiveObject.h"
@@ -54,23 +54,24 @@ class PieceRestTest : public ::testing::Test
     DestructiveObject* m_Pieces = nullptr;
 };
 
-TEST_F(PieceRestTest, APieceOnTheBeltSleepsAndOneThatMissesItLeavesTheSimulationUntilTheReset)
+TEST_F(PieceRestTest, PiecesAtRestOrFallenOutOfSightLeaveTheSimulationUntilTheReset)
 {
     ASSERT_EQ(m_Pieces->ObjectPieces().size(), 2u);
     m_Pieces->Destroy(Vector3(0.0f), 0.0f);
     EXPECT_EQ(m_World.BodyCount(), 2u);
 
     Seconds(3.0f);
-    // On the belt: at rest on its surface, asleep, still part of the picture.
+    // On the belt: at rest on its surface, still drawn there, out of the simulation.
     EXPECT_TRUE(Piece(0).Object().ActiveInHierarchy());
-    EXPECT_TRUE(Piece(0).IsSleeping());
+    EXPECT_FALSE(Piece(0).IsInWorld());
     EXPECT_NEAR(Piece(0).Position().y, -0.4f, 0.02f);
+    EXPECT_NEAR(Piece(0).Position().x, 0.0f, 0.02f);
     // Beside it: fell under the limit and out of the world, instead of falling for ever.
     EXPECT_FALSE(Piece(1).Object().ActiveSelf());
     EXPECT_FALSE(Piece(1).IsInWorld());
     EXPECT_LT(Piece(1).Position().y, m_Pieces->FallLimit);
-    EXPECT_EQ(m_World.BodyCount(), 1u);
-    EXPECT_EQ(m_World.AwakeBodyCount(), 0u);
+    EXPECT_EQ(m_World.BodyCount(), 0u);
+    EXPECT_EQ(m_World.ColliderCount(), 1u);  // the belt
 
     // The reset gathers both, hidden; the next smash brings both back into the world.
     m_Pieces->Reset();
@@ -83,6 +84,8 @@ TEST_F(PieceRestTest, APieceOnTheBeltSleepsAndOneThatMissesItLeavesTheSimulation
     }
     m_Pieces->Destroy(Vector3(0.0f), 0.0f);
     EXPECT_EQ(m_World.BodyCount(), 2u);
+    EXPECT_EQ(m_World.ColliderCount(), 3u);
+    EXPECT_TRUE(Piece(0).IsInWorld());
     EXPECT_TRUE(Piece(1).IsInWorld());
     Seconds(0.2f);
     EXPECT_TRUE(Piece(1).Object().ActiveSelf());
