@@ -1,6 +1,6 @@
-// The program's set-up and loops. Service order matters within a phase: the SDL platform pumps
-// events (filling the pointer queue) before the UI event system drains it, and the renderer comes
-// last so that it draws what every other service left behind.
+// The program's set-up and loops. The game's services, with the program's platform first and
+// its renderer last, are started and stopped by the game session; only the engine's sample scene
+// is set up here.
 #include "Program.h"
 
 #include <cerrno>
@@ -37,8 +37,6 @@
 #include "framework/InteractionManager.h"
 #include "framework/MenuManager.h"
 #include "platform/device/PreferenceStore.h"
-#include "platform/device/SdlHaptics.h"
-#include "platform/device/UrlOpener.h"
 #include "scene/art/AppIcon.h"
 #include "scene/sample/SampleScene.h"
 #include "scene/bot/Autoplay.h"
@@ -192,6 +190,11 @@ bool Program::OpenDisplay(eDisplay i_Display)
 void Program::AddSampleServices(bool i_Headless)
 {
     engine::Engine& engine = *m_Engine;
+    // The platform pumps events before anything that reads the pointer queue.
+    if (m_Platform != nullptr)
+    {
+        engine.AddService(*m_Platform);
+    }
     m_Ui = std::make_unique<engine::UiSystem>();
     m_Events = std::make_unique<engine::EventSystem>();
     engine.AddService(*m_Ui);
@@ -277,13 +280,11 @@ int Program::RunGame()
     {
         engine::Random::InitState(*m_Options.seed);
     }
-    // The platform pumps events before anything that reads the pointer queue.
     if (m_Window != nullptr)
     {
         m_Platform = std::make_unique<engine::SdlPlatform>(*m_Engine, m_Window.get(), m_Renderer.get());
         // The bot plays on while its window is behind another: someone watches it while working.
         m_Platform->SetPauseOnWindowEvents(!m_Options.autoplay);
-        m_Engine->AddService(*m_Platform);
     }
     else
     {
@@ -345,6 +346,11 @@ bool Program::StartGame()
     options.headless = m_Options.headless;
     options.seed = m_Options.seed;
     options.adScenarioPath = m_Options.adsScenario;
+    options.platform = m_Platform.get();
+    options.renderer = m_Renderer.get();
+    // Store pages and links open in the desktop browser, and vibrations rumble a controller, only in
+    // the windowed game; other runs keep the recording services.
+    options.desktopDevice = m_Window != nullptr && !m_Window->IsOffscreen();
     std::string error;
     m_Session = scene::GameSession::Start(*m_Engine, options, error);
     if (m_Session == nullptr)
@@ -352,17 +358,6 @@ bool Program::StartGame()
         std::fprintf(stderr, "game: %s\n", error.c_str());
         return false;
     }
-    if (m_Window != nullptr && !m_Window->IsOffscreen())
-    {
-        // Store pages and links open in the desktop browser only in the windowed game.
-        m_UrlOpener = std::make_unique<engine::DesktopUrlOpener>();
-        engine::Application::SetUrlOpener(m_UrlOpener.get());
-        // Vibrations rumble a connected controller; headless runs keep the recording service.
-        m_Haptics = std::make_unique<engine::SdlHaptics>(*m_Engine);
-        engine::Haptics::SetService(m_Haptics.get());
-    }
-    m_Renderer->SetUiSource(&m_Session->Ui());
-    m_Engine->AddService(*m_Renderer);
     return true;
 }
 
@@ -610,22 +605,12 @@ void Program::Shutdown()
             m_Engine->NotifyQuit();
         }
     }
-    if (m_UrlOpener != nullptr)
-    {
-        engine::Application::SetUrlOpener(nullptr);
-        m_UrlOpener.reset();
-    }
-    if (m_Haptics != nullptr)
-    {
-        engine::Haptics::SetService(nullptr);
-        m_Haptics.reset();
-    }
     // The quit above saved the preferences: a store that still fails has lost progress.
     if (const engine::PreferenceStore* store = engine::PreferenceStore::Current())
     {
         m_SaveFailed = m_SaveFailed || store->IsSaveFailing();
     }
-    // Services leave the engine before it goes; the session saves the preferences last.
+    // The session's services leave the engine in reverse start order; the store saves last.
     m_Session.reset();
     if (!m_ThrowawayData.empty())
     {

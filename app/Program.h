@@ -1,7 +1,7 @@
 #pragma once
 // The program around the engine: picks the display (a window, an offscreen context, or none),
-// adds the platform, UI, audio and render services in the order the frame needs them, loads the
-// scene and runs the loop. Windowed, the loop measures real time and caps the frame rate at
+// hands its platform and renderer to the game session (which starts every service in the order
+// the frame needs them), and runs the loop. Windowed, the loop measures real time and caps the frame rate at
 // Time::TargetFrameRate(); headless it advances by a fixed 1 / target frame rate, so a headless
 // run repeats exactly.
 #include <chrono>
@@ -18,8 +18,6 @@ class EventSystem;
 class Mixer;
 class Renderer;
 class SdlPlatform;
-class DesktopUrlOpener;
-class SdlHaptics;
 class UiSystem;
 class Window;
 }  // namespace engine
@@ -81,8 +79,6 @@ class Program
     std::unique_ptr<engine::EventSystem> m_Events;
     std::unique_ptr<engine::Mixer> m_Mixer;
     std::unique_ptr<scene::GameSession> m_Session;
-    std::unique_ptr<engine::DesktopUrlOpener> m_UrlOpener;
-    std::unique_ptr<engine::SdlHaptics> m_Haptics;
     bool m_SaveFailed = false;
     std::filesystem::path m_ThrowawayData;  // the autoplay's own data folder, removed at exit
     bool m_QuitNotified = false;

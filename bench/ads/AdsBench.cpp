@@ -111,7 +111,7 @@ void AdShowingFrame(benchmark::State& state)
 {
     // A long video and nobody to close it: the frames measured all have the video on screen.
     Game game("showing", true, R"({"rewardedDuration": 120, "viewer": "person", "seed": 1})");
-    auto& ads = static_cast<TorvinSDKSlim::AdsManager&>(TorvinSDKSlim::Managers::GetAds());
+    auto& ads = static_cast<TorvinSDKSlim::AdsManager&>(TorvinSDKSlim::AdsManagerBase::Instance());
     auto& network = game.session->AdNetwork();
     for (int i = 0; i < 3000 && !ads.IsRewardVideoLoaded(); ++i)
     {

@@ -15,7 +15,7 @@
 #include "platform/sdk/AnalyticsClient.h"
 #include "platform/sdk/AnalyticsSdks.h"
 #include "platform/sdk/SdkServices.h"
-#include "scene/game/StartGame.h"
+#include "scene/session/GameSession.h"
 
 namespace
 {
@@ -73,12 +73,14 @@ void BM_ManagerLevelStarted(benchmark::State& state)
     engine::Log::SetEnabled(false);
     {
         engine::Engine engine;
-        std::unique_ptr<scene::GameServices> services;
-        scene::StartOptions options;
-        options.DataDir = data;
-        options.SkipLoader = true;
-        options.Headless = true;
-        if (scene::StartGame(engine, options, services))
+        scene::GameSessionOptions options;
+        options.dataDir = data;
+        options.skipLoader = true;
+        options.headless = true;
+        options.buildLevel = [](engine::Engine&, engine::Scene&) {};  // the framework alone
+        std::string error;
+        std::unique_ptr<scene::GameSession> session = scene::GameSession::Start(engine, options, error);
+        if (session == nullptr)
         {
             state.SkipWithError("the game did not start");
             return;
@@ -87,13 +89,13 @@ void BM_ManagerLevelStarted(benchmark::State& state)
         {
             engine.Frame(1.0f / 60.0f);
         }
-        auto& analytics =
-            dynamic_cast<TorvinSDKSlim::AnalyticsServicesManager&>(TorvinSDKSlim::Managers::GetAnalytics());
+        auto& analytics = dynamic_cast<TorvinSDKSlim::AnalyticsServicesManager&>(
+            TorvinSDKSlim::AnalyticsManager::Instance());
         for (int i = 0; i < 500; ++i)
         {
             analytics.LevelStarted();
         }
-        services->Sdk().Analytics().Flush();
+        session->Sdk().Analytics().Flush();
         long long reports = 0;
         const long long before = benchalloc::Count();
         for (auto _ : state)
@@ -103,13 +105,13 @@ void BM_ManagerLevelStarted(benchmark::State& state)
             if (reports % 64 == 0)
             {
                 state.PauseTiming();
-                services->Sdk().Analytics().Flush();
+                session->Sdk().Analytics().Flush();
                 state.ResumeTiming();
             }
         }
         state.counters["allocs_per_report"] = benchmark::Counter(
             static_cast<double>(benchalloc::Count() - before) / static_cast<double>(reports));
-        services.reset();
+        session.reset();
     }
     std::filesystem::remove_all(data);
 }

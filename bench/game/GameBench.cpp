@@ -75,7 +75,7 @@ bool InPlay()
 // Lays out the given level in place, as the debug shortcut to another level does.
 void GoToLevel(int i_Level)
 {
-    TorvinSDKSlim::Managers::GetStorage().SetCurrentLevel(i_Level);
+    TorvinSDKSlim::StorageManager::Instance().SetCurrentLevel(i_Level);
     GameManager::Instance().ResetGame();
 }
 

@@ -8,6 +8,7 @@
 // ScreenWithCoins the ratio of its time to the play frame's (goal: 1.3 or less).
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -23,6 +24,7 @@
 #include "hud/HUDManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/device/PreferenceStore.h"
 #include "platform/input/Input.h"
 #include "scene/bot/Autoplay.h"
 #include "scene/session/GameSession.h"
@@ -87,6 +89,30 @@ struct Measure
 
 double g_PlayFrameMicroseconds = 0.0;
 
+// Runs frames until the preference store has taken two snapshots of the current keys, the writer
+// done with each: the store fills its two snapshots in turn, and each allocates the first time it
+// holds a key it has not held before. Saves are paced in real seconds, so at benchmark speed the
+// frame warm-up alone may not reach them.
+template <class Frame>
+void WarmPreferenceSnapshots(Frame&& i_Frame)
+{
+    engine::PreferenceStore* store = engine::PreferenceStore::Current();
+    if (store == nullptr || !store->IsPersistent())
+    {
+        return;
+    }
+    for (int filled = 0; filled < 2;)
+    {
+        const std::uint64_t before = store->SnapshotCount();
+        i_Frame();
+        if (store->SnapshotCount() != before)
+        {
+            store->Flush();
+            ++filled;
+        }
+    }
+}
+
 bool InPlay()
 {
     return GameManager::Instance().GameState == eGameState::Playing;
@@ -128,6 +154,7 @@ void PlayFrame(benchmark::State& state)
     {
         frame();
     }
+    WarmPreferenceSnapshots(frame);
     double cpu = 0.0;
     long long allocations = 0;
     long long frames = 0;
@@ -136,6 +163,7 @@ void PlayFrame(benchmark::State& state)
         for (int i = 0; i < k_Frames; ++i)
         {
             const bool playing = InPlay();
+            const benchalloc::TraceScope trace(playing);
             const long long before = benchalloc::Count();
             const std::clock_t start = std::clock();
             frame();
@@ -182,6 +210,7 @@ void ScreenWithCoins(benchmark::State& state)
     {
         frame();
     }
+    WarmPreferenceSnapshots(frame);
     double cpu = 0.0;
     long long allocations = 0;
     long long frames = 0;
@@ -189,6 +218,7 @@ void ScreenWithCoins(benchmark::State& state)
     {
         for (int i = 0; i < k_Frames; ++i)
         {
+            const benchalloc::TraceScope trace;
             const long long before = benchalloc::Count();
             const std::clock_t start = std::clock();
             frame();

@@ -19,7 +19,7 @@ namespace
 {
 AdsManager* Ads()
 {
-    return dynamic_cast<AdsManager*>(&Managers::GetAds());
+    return dynamic_cast<AdsManager*>(&AdsManagerBase::Instance());
 }
 
 IMediationNetwork* Adapter()
@@ -91,7 +91,7 @@ void AdsDebugButtons::WriteDummyLabel(engine::Text* i_Label) const
 
 void AdsDebugButtons::TryOpenTestSuiteClicked()
 {
-    if (!Managers::GetRemoteSettings().FirebaseRemoteConfig.IsTestSuiteEnabled.Value() &&
+    if (!RemoteSettingsManager::Instance().FirebaseRemoteConfig.IsTestSuiteEnabled.Value() &&
         !engine::Application::IsEditor())
     {
         return;
@@ -118,7 +118,7 @@ void AdsDebugButtons::Open()
     ClickCounter = ClickCounterDefault;
     m_StateAge = k_StateRefreshSeconds;
     WriteDummyLabel(ForceDummyAds.Get());
-    Managers::GetAnalytics().LogEvent("TestSuite", "ShowingAdsDebugButtons", "None", 0);
+    AnalyticsManager::Instance().LogEvent("TestSuite", "ShowingAdsDebugButtons", "None", 0);
 }
 
 void AdsDebugButtons::Close()
@@ -150,7 +150,7 @@ std::string AdsDebugButtons::DescribeState()
         return "no ads manager";
     }
     InterstitialHandler& pacing = ads->InterstitialHandler;
-    const FirebaseRemoteConfig& remote = Managers::GetRemoteSettings().FirebaseRemoteConfig;
+    const FirebaseRemoteConfig& remote = RemoteSettingsManager::Instance().FirebaseRemoteConfig;
     auto counter = [](int i_Stored, int i_Remote)
     { return i_Stored < 0 ? std::to_string(i_Remote) + " (fresh)" : std::to_string(i_Stored); };
     char line[160];
@@ -166,7 +166,7 @@ std::string AdsDebugButtons::DescribeState()
             ", lost " + counter(pacing.StoredLevelFailedCounter(), remote.InterstitialLevelFailedCounter.Value()) +
             "\n";
     std::snprintf(line, sizeof(line), "cool-down left %d s, pending %s\n",
-                  Managers::GetStorage().InterstitialCoolDownCounter,
+                  StorageManager::Instance().InterstitialCoolDownCounter,
                   pacing.IsInterstitialPendingToShow() ? "yes" : "no");
     text += line;
     std::snprintf(line, sizeof(line), "interstitial %s, rewarded video %s\n",
@@ -179,9 +179,9 @@ std::string AdsDebugButtons::DescribeState()
     return text;
 }
 
-void AdsDebugButtons::TestShowBanner() { Managers::GetAds().ShowBanner({}, "None", {}, {}, {}); }
-void AdsDebugButtons::TestHideBanner() { Managers::GetAds().HideBanner(); }
-void AdsDebugButtons::TestDestroyBanner() { Managers::GetAds().DestroyBanner(); }
+void AdsDebugButtons::TestShowBanner() { AdsManagerBase::Instance().ShowBanner({}, "None", {}, {}, {}); }
+void AdsDebugButtons::TestHideBanner() { AdsManagerBase::Instance().HideBanner(); }
+void AdsDebugButtons::TestDestroyBanner() { AdsManagerBase::Instance().DestroyBanner(); }
 void AdsDebugButtons::TestFailBanner()
 {
     if (IMediationNetwork* adapter = Adapter(); adapter != nullptr && adapter->Banner() != nullptr)
@@ -189,8 +189,8 @@ void AdsDebugButtons::TestFailBanner()
         adapter->Banner()->SimulateFailedBannerLoad();
     }
 }
-void AdsDebugButtons::TestLoadInterstitial() { Managers::GetAds().LoadInterstitial(); }
-void AdsDebugButtons::TestShowInterstitial() { Managers::GetAds().ShowInterstitial({}, "None", {}, {}, {}); }
+void AdsDebugButtons::TestLoadInterstitial() { AdsManagerBase::Instance().LoadInterstitial(); }
+void AdsDebugButtons::TestShowInterstitial() { AdsManagerBase::Instance().ShowInterstitial({}, "None", {}, {}, {}); }
 void AdsDebugButtons::TestFailInterstitial()
 {
     if (IMediationNetwork* adapter = Adapter(); adapter != nullptr && adapter->Interstitial() != nullptr)
@@ -200,7 +200,7 @@ void AdsDebugButtons::TestFailInterstitial()
 }
 void AdsDebugButtons::TestShowRewardVideo()
 {
-    Managers::GetAds().ShowRewardVideo([](const std::string&) {}, "TestPlacement", {}, {}, {});
+    AdsManagerBase::Instance().ShowRewardVideo([](const std::string&) {}, "TestPlacement", {}, {}, {});
 }
 void AdsDebugButtons::TestFailShowRewardVideo()
 {
@@ -209,7 +209,7 @@ void AdsDebugButtons::TestFailShowRewardVideo()
         adapter->RewardVideo()->SimulateFailedRewardVideoLoad();
     }
 }
-void AdsDebugButtons::ShowMediationDebugPanel() { Managers::GetAds().ShowMediationDebugPanel(); }
+void AdsDebugButtons::ShowMediationDebugPanel() { AdsManagerBase::Instance().ShowMediationDebugPanel(); }
 
 void AdsDebugButtons::ToggleForceDummyAds(engine::Text* i_Label)
 {

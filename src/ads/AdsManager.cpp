@@ -18,7 +18,7 @@ namespace
 {
 const FirebaseRemoteConfig& Remote()
 {
-    return Managers::GetRemoteSettings().FirebaseRemoteConfig;
+    return RemoteSettingsManager::Instance().FirebaseRemoteConfig;
 }
 
 bool UseDummyAds()
@@ -45,7 +45,7 @@ void AdsManager::OnCreateEvent()
     }
     InterstitialHandler.Ads = this;
     RemoteSettingsManager::OnFirebaseRemotConfigUpdated.Subscribe<&AdsManager::OnFirebaseRemotConfigUpdated>(this);
-    Managers::GetStorage().InterstitialCoolDownCounter = Remote().InterstitialCoolDown.Value();
+    StorageManager::Instance().InterstitialCoolDownCounter = Remote().InterstitialCoolDown.Value();
 
     m_GlobalListeners[0] = BannerEventsGlobal.ShownEvent.Add([this](const std::string& p) { onBannerShown(p); });
     m_GlobalListeners[1] = BannerEventsGlobal.HiddenEvent.Add([this](const std::string& p) { onBannerHidden(p); });
@@ -224,7 +224,7 @@ void AdsManager::LoadInterstitial()
 
 bool AdsManager::IsLevelInPlay()
 {
-    const GameManager* game = Managers::Instance().GameManager.Get();
+    const GameManager* game = GameManager::Find();
     return game != nullptr && game->GameState == eGameState::Playing;
 }
 
@@ -337,7 +337,7 @@ void AdsManager::LevelFailed()
 
 void AdsManager::LevelLoaded()
 {
-    StorageManager& storage = Managers::GetStorage();
+    StorageManager& storage = StorageManager::Instance();
     if (!storage.IsFirstAttempt() && !m_IsRewardVideoShownOnThisLevel)
     {
         if (m_IsLevelCompleted)
@@ -418,7 +418,7 @@ void AdsManager::onBannerHidden(const std::string&)
 
 void AdsManager::onInterstitialShown(const std::string&)
 {
-    StorageManager& storage = Managers::GetStorage();
+    StorageManager& storage = StorageManager::Instance();
     storage.SetTotalInterstitialsWatched(storage.TotalInterstitialsWatched() + 1);
     storage.InterstitialCoolDownCounter = Remote().InterstitialCoolDown.Value();
 }
@@ -429,7 +429,7 @@ void AdsManager::onRewardVideoClosed(const std::string&, bool i_IsRVSuccess)
     {
         return;
     }
-    StorageManager& storage = Managers::GetStorage();
+    StorageManager& storage = StorageManager::Instance();
     storage.SetTotalVideosWatched(storage.TotalVideosWatched() + 1);
     storage.InterstitialCoolDownCounter = Remote().RewardVideoCoolDown.Value();
     m_IsRewardVideoShownOnThisLevel = true;

@@ -19,7 +19,7 @@ AdsMediation* Switch()
 
 IMediationNetwork* Adapter()
 {
-    auto* manager = dynamic_cast<AdsManager*>(&Managers::GetAds());
+    auto* manager = dynamic_cast<AdsManager*>(&AdsManagerBase::Instance());
     return manager != nullptr ? manager->MediationNetwork : nullptr;
 }
 }  // namespace

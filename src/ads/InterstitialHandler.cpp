@@ -11,19 +11,19 @@ namespace
 {
 const FirebaseRemoteConfig& Remote()
 {
-    return Managers::GetRemoteSettings().FirebaseRemoteConfig;
+    return RemoteSettingsManager::Instance().FirebaseRemoteConfig;
 }
 }  // namespace
 
 AdsManagerBase& InterstitialHandler::Manager() const
 {
-    return Ads != nullptr ? *Ads : Managers::GetAds();
+    return Ads != nullptr ? *Ads : AdsManagerBase::Instance();
 }
 
 // Levels are counted from 1 in storage, so no zero-based correction applies.
 int InterstitialHandler::CurrentLevel() const
 {
-    return Managers::GetStorage().CurrentLevel();
+    return StorageManager::Instance().CurrentLevel();
 }
 
 int InterstitialHandler::InterstitialLevelFailedCounter()
@@ -58,7 +58,7 @@ bool InterstitialHandler::IsInterstitialRemoteLevelCompletedCounterPositive() co
 }
 int InterstitialHandler::InterstitialCoolDownCounter() const
 {
-    return Managers::GetStorage().InterstitialCoolDownCounter;
+    return StorageManager::Instance().InterstitialCoolDownCounter;
 }
 int InterstitialHandler::InterstitialCoolDown() const
 {

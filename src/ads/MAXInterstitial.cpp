@@ -12,10 +12,12 @@ namespace TorvinSDKSlim
 {
 namespace
 {
-std::string AdUnitId()
+// A reference into the settings: availability is asked every few frames and must not copy.
+const std::string& AdUnitId()
 {
+    static const std::string k_None;
     const GameSettings* settings = GameSettings::Instance();
-    return settings != nullptr ? settings->AdsMediation.MAXInterstitialAdUnitId() : std::string();
+    return settings != nullptr ? settings->AdsMediation.MAXInterstitialAdUnitId() : k_None;
 }
 
 constexpr bool k_IsAndroid =

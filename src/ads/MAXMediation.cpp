@@ -85,7 +85,7 @@ void MAXMediation::onSdkInitializedEvent(int i_ConsentDialogState)
         sdk->SetHasUserConsent(true);
     }
     const GameConfig* config = GameConfig::Instance();
-    if (config != nullptr && config->Menus.GDPR.IsGDPRRequired && !Managers::GetStorage().IsGDPRConsentGiven() &&
+    if (config != nullptr && config->Menus.GDPR.IsGDPRRequired && !StorageManager::Instance().IsGDPRConsentGiven() &&
         (i_ConsentDialogState == 1 || engine::Application::IsEditor()))
     {
         config->Menus.OpenGDPRScreen();

@@ -13,10 +13,12 @@ namespace TorvinSDKSlim
 {
 namespace
 {
-std::string AdUnitId()
+// A reference into the settings: availability is asked every few frames and must not copy.
+const std::string& AdUnitId()
 {
+    static const std::string k_None;
     const GameSettings* settings = GameSettings::Instance();
-    return settings != nullptr ? settings->AdsMediation.MAXRewardVideoAdUnitId() : std::string();
+    return settings != nullptr ? settings->AdsMediation.MAXRewardVideoAdUnitId() : k_None;
 }
 
 double RealNow()
@@ -78,14 +80,27 @@ void MAXRewardVideo::LoadRewardVideo()
 
 bool MAXRewardVideo::IsRewardVideoAvailable() const
 {
-    return Sdk() != nullptr && Sdk()->IsRewardedAdReady(AdUnitId());
+    return m_State == eState::Idle && Sdk() != nullptr && Sdk()->IsRewardedAdReady(AdUnitId());
+}
+
+void MAXRewardVideo::RefuseBusy(const RewardVideoEvents& i_RewardVideoEvents)
+{
+    LOG_WARNING(Name(), "ShowRewardVideo", "a rewarded video is already on screen; the request is answered as failed");
+    // Posted: the caller has its result code before it hears the outcome, as for a real show.
+    engine::Ref<MAXRewardVideo> self = this;
+    PostToMainThread(self,
+                     [holder = i_RewardVideoEvents](MAXRewardVideo&)
+                     {
+                         holder.OnFailed(IAdNetworkError(engine::sdk::eMediationError::AlreadyShowing, AdUnitId()));
+                         holder.OnClosed(false);
+                     });
 }
 
 void MAXRewardVideo::ShowRewardVideo(const RewardVideoEvents& i_RewardVideoEvents, bool i_IsDummyAd)
 {
     if (m_State != eState::Idle)
     {
-        LOG_WARNING(Name(), "ShowRewardVideo", "a rewarded video is already on screen; the request is dropped");
+        RefuseBusy(i_RewardVideoEvents);
         return;
     }
     m_RewardVideoEventsDummy = i_RewardVideoEvents;
@@ -176,11 +191,11 @@ void MAXRewardVideo::ReportClose()
     StopRoutine(m_Closing);
     const bool success = m_IsRVSuccess;
     m_IsRVSuccess = false;
-    m_RewardVideoEventsDummy->OnClosed(success);
     if (wasPaused)
     {
         AdPlaybackPause::End();
     }
+    m_RewardVideoEventsDummy->OnClosed(success);
     LoadRewardVideo();
 }
 
@@ -196,13 +211,16 @@ engine::Routine MAXRewardVideo::CloseWatch()
                                        rewardAt = now;
                                    }
                                    return now - shownAt >= CloseTimeoutSeconds ||
+                                          (m_State == eState::Requested && now - shownAt >= DisplayTimeoutSeconds) ||
                                           (rewardAt >= 0.0 && now - rewardAt >= RewardedCloseTimeoutSeconds);
                                }};
     if (m_State == eState::Closing)
     {
         co_return;  // the close is on its way
     }
-    LOG_WARNING(Name(), "CloseWatch", "the network never reported the rewarded video closed; closing it");
+    LOG_WARNING(Name(), "CloseWatch",
+                m_State == eState::Requested ? "the network never displayed the rewarded video; closing the request"
+                                             : "the network never reported the rewarded video closed; closing it");
     ReportClose();
 }
 

@@ -7,8 +7,15 @@
 //    a reward that the network sends just after the close;
 //  - a failed display raises fail and then the close (without reward, unless one already came),
 //    so a caller that listens to the close alone hears the outcome as well;
-//  - a close that never comes is given up after CloseTimeoutSeconds (RewardedCloseTimeoutSeconds
-//    once the reward has arrived), reported with the reward as far as it came.
+//  - a show the network never answers (neither displayed nor failed) is given up after
+//    DisplayTimeoutSeconds; a close that never comes after CloseTimeoutSeconds
+//    (RewardedCloseTimeoutSeconds once the reward has arrived), reported with the reward as far
+//    as it came.
+// One video at a time: while one is on screen or closing no video counts as available, and a
+// request that arrives all the same (dummy ads skip the availability check) is answered on its
+// own with a fail (AlreadyShowing) and a close without reward, so that its caller is never left
+// waiting. The game is given back (time scale, sound) before the close is reported, so a caller
+// that starts the next ad from its close callback pauses a running game again.
 // Duplicated or late SDK events for a video already closed are dropped. After every close and
 // failed display the next video is loaded.
 #include <optional>
@@ -32,6 +39,7 @@ class MAXRewardVideo : public engine::Component, public IRewardVideo
     static constexpr float k_CloseDelay = 0.05f;
 
     float RewardGraceSeconds = 1.0f;
+    float DisplayTimeoutSeconds = 10.0f;
     float CloseTimeoutSeconds = 120.0f;
     float RewardedCloseTimeoutSeconds = 5.0f;
 
@@ -63,6 +71,7 @@ class MAXRewardVideo : public engine::Component, public IRewardVideo
     void OnFailedToDisplay(int i_ErrorCode);
     void OnHidden();
     void ReportClose();
+    void RefuseBusy(const RewardVideoEvents& i_RewardVideoEvents);
     engine::Routine CloseAfterHidden();
     engine::Routine CloseWatch();
 

@@ -27,11 +27,11 @@ void AppendInt(std::string& o_Out, long long i_Value)
 
 StorageManager& Storage()
 {
-    return Managers::GetStorage();
+    return StorageManager::Instance();
 }
 FirebaseRemoteConfig& Remote()
 {
-    return Managers::GetRemoteSettings().FirebaseRemoteConfig;
+    return RemoteSettingsManager::Instance().FirebaseRemoteConfig;
 }
 }  // namespace
 
@@ -578,7 +578,7 @@ void AnalyticsServicesManager::LevelContinued()
     Param(4).key = remote.MaxContinueAmount.Key;
     m_Params[4].SetValueLong(remote.MaxContinueAmount.Value());
     Param(5).key = "CurrContinueAmount";
-    m_Params[5].SetValueLong(Managers::GetGameManager().CurrContinueAmount);
+    m_Params[5].SetValueLong(GameManager::Instance().CurrContinueAmount);
     LogEvent("LevelContinued", "LevelId", LevelText(), 0, std::span<const kv>(m_Params.data(), m_ParamsSize));
 }
 

@@ -24,11 +24,7 @@ void AnalyticsManagerBase::LevelCompleted()
 
 void AnalyticsManagerBase::RequestRateUs(int i_Mode) const
 {
-    if (Managers::IsInstanceNull() && engine::FindObjectOfType<Managers>() == nullptr)
-    {
-        return;
-    }
-    if (const InteractionManager* interaction = Managers::Instance().InteractionManager.Get())
+    if (const InteractionManager* interaction = InteractionManager::Find())
     {
         interaction->TryShowRateUsOnSpecificLevel(CurrentLevel(), static_cast<ePopupMode>(i_Mode));
     }

@@ -33,7 +33,9 @@ void DebugVariablesEditorBase::InitOnGameManagerCreateEvent() const
     {
         engine::Instantiate(FPSCounterTemplate);
     }
-    if (ShowGameLoopButtons() && GameLoopButtonsTemplate)
+    // The row exists whenever debug mode is effective and shows itself while ShowGameLoopButtons
+    // holds, so switching the buttons on later (a shortcut) has a row to show.
+    if (DebugMode() && GameLoopButtonsTemplate)
     {
         engine::Instantiate(GameLoopButtonsTemplate);
     }
@@ -41,9 +43,9 @@ void DebugVariablesEditorBase::InitOnGameManagerCreateEvent() const
 
 void DebugVariablesEditorBase::OnEmulateLowFPSChange() const
 {
-    if (!EmulateLowFPS() && !GameManager::IsInstanceNull())
+    if (GameManager* game = GameManager::Find(); game != nullptr && !EmulateLowFPS())
     {
-        GameManager::Instance().SetDefaultFPS();
+        game->SetDefaultFPS();
     }
 }
 

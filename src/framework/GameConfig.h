@@ -44,7 +44,8 @@ struct DebugVariablesEditorBase
     bool ShowGameLoopButtons() const;
     void SetShowGameLoopButtons(bool i_Value) { m_ShowGameLoopButtons = i_Value; }
 
-    // Creates the FPS counter and the game-loop buttons when their switches are effective.
+    // Creates the FPS counter when its switch is effective, and the game-loop button row whenever
+    // debug mode is (the row shows itself only while ShowGameLoopButtons holds).
     void InitOnGameManagerCreateEvent() const;
     // Back to the default frame rate once low-frame-rate emulation is off.
     void OnEmulateLowFPSChange() const;

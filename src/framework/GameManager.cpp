@@ -21,12 +21,12 @@ namespace GameManagerV1
 {
 int GameManagerBase::MaxContinueAmount() const
 {
-    return Managers::GetRemoteSettings().FirebaseRemoteConfig.MaxContinueAmount.Value();
+    return RemoteSettingsManager::Instance().FirebaseRemoteConfig.MaxContinueAmount.Value();
 }
 
 void GameManagerBase::SetMaxContinueAmount(int i_Value)
 {
-    Managers::GetRemoteSettings().FirebaseRemoteConfig.MaxContinueAmount.SetValue(i_Value);
+    RemoteSettingsManager::Instance().FirebaseRemoteConfig.MaxContinueAmount.SetValue(i_Value);
 }
 
 void GameManagerBase::OnCreateEvent()
@@ -37,11 +37,10 @@ void GameManagerBase::OnCreateEvent()
     {
         config->Debug.InitOnGameManagerCreateEvent();
     }
-    if (!StorageManager::IsInstanceNull())
+    if (StorageManager* storage = StorageManager::Find())
     {
-        StorageManager& storage = StorageManager::Instance();
-        storage.SetGameOverSessionAttempts(0);
-        storage.SetGameWonSessionAttempts(0);
+        storage->SetGameOverSessionAttempts(0);
+        storage->SetGameWonSessionAttempts(0);
     }
     GameState = eGameState::Idle;
     CurrContinueAmount = 0;
@@ -115,8 +114,8 @@ void GameManagerBase::KillAllTweensWithExclusionsList()
 
 void GameManagerBase::LevelLoaded()
 {
-    Managers::GetAds().LevelLoaded();
-    Managers::GetAnalytics().LevelLoaded();
+    AdsManagerBase::Instance().LevelLoaded();
+    AnalyticsManager::Instance().LevelLoaded();
     OnLevelLoaded.Raise();
 }
 
@@ -129,7 +128,7 @@ void GameManagerBase::LevelStarted()
 {
     GameState = eGameState::Playing;
     CurrContinueAmount = 0;
-    Managers::GetAnalytics().LevelStarted();
+    AnalyticsManager::Instance().LevelStarted();
     OnLevelStarted.Raise();
 }
 
@@ -154,10 +153,10 @@ void GameManagerBase::LevelFailed()
 void GameManagerBase::LevelFailedNoContinue()
 {
     GameState = eGameState::GameOver;
-    StorageManager& storage = Managers::GetStorage();
+    StorageManager& storage = StorageManager::Instance();
     storage.SetGameOverSessionAttempts(storage.GameOverSessionAttempts() + 1);
-    Managers::GetAnalytics().LevelFailed();
-    Managers::GetAds().LevelFailed();
+    AnalyticsManager::Instance().LevelFailed();
+    AdsManagerBase::Instance().LevelFailed();
     OnLevelFailedNoContinue.Raise();
 }
 
@@ -165,17 +164,17 @@ void GameManagerBase::LevelContinue()
 {
     ++CurrContinueAmount;
     GameState = eGameState::Playing;
-    Managers::GetAnalytics().LevelContinued();
+    AnalyticsManager::Instance().LevelContinued();
     OnLevelContinue.Raise();
 }
 
 void GameManagerBase::LevelCompleted()
 {
     GameState = eGameState::Finished;
-    StorageManager& storage = Managers::GetStorage();
+    StorageManager& storage = StorageManager::Instance();
     storage.SetGameWonSessionAttempts(storage.GameWonSessionAttempts() + 1);
-    Managers::GetAnalytics().LevelCompleted();
-    Managers::GetAds().LevelCompleted();
+    AnalyticsManager::Instance().LevelCompleted();
+    AdsManagerBase::Instance().LevelCompleted();
     OnLevelCompleted.Raise();
 }
 
@@ -254,23 +253,23 @@ void GameManagerBase::SimulateLevelFailed()
 
 void GameManagerBase::SimulatePrevLevel()
 {
-    Managers::GetAds().SetShortcutKeyPress();
-    StorageManager& storage = Managers::GetStorage();
+    AdsManagerBase::Instance().SetShortcutKeyPress();
+    StorageManager& storage = StorageManager::Instance();
     storage.SetCurrentLevel(std::max(storage.CurrentLevel() - 1, storage.DefaultStartlevel));
     ResetGame();
 }
 
 void GameManagerBase::SimulateNextLevel()
 {
-    Managers::GetAds().SetShortcutKeyPress();
-    StorageManager& storage = Managers::GetStorage();
+    AdsManagerBase::Instance().SetShortcutKeyPress();
+    StorageManager& storage = StorageManager::Instance();
     storage.SetCurrentLevel(storage.CurrentLevel() + 1);
     ResetGame();
 }
 
 void GameManagerBase::SimulateResetLevel()
 {
-    Managers::GetAds().SetShortcutKeyPress();
+    AdsManagerBase::Instance().SetShortcutKeyPress();
     if (GameState != eGameState::Playing)
     {
         ResetGame();
@@ -281,7 +280,7 @@ void GameManagerBase::SimulateResetLevel()
 
 void GameManagerBase::SimulateResetGame()
 {
-    Managers::GetAds().SetShortcutKeyPress();
+    AdsManagerBase::Instance().SetShortcutKeyPress();
     ResetGame();
 }
 }  // namespace GameManagerV1
@@ -318,7 +317,7 @@ void GameManager::LevelFailedNoContinue()
 void GameManager::LevelCompleted()
 {
     GameManagerBase::LevelCompleted();
-    StorageManager& storage = Managers::GetStorage();
+    StorageManager& storage = StorageManager::Instance();
     storage.SetCurrentLevel(storage.CurrentLevel() + 1);
     MenuManagerBase::Instance().OpenMenuScreen(k_ScreenLevelCompleted);
 }

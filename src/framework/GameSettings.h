@@ -110,6 +110,20 @@ struct RemoteSettingsEditor
     }
 };
 
+// The cross-promotion window's downloaded clip: an address (https:// when it names no scheme) of
+// base64 text of an MP4 that replaces the clip built into the game once it has arrived and opens
+// as a clip; empty: nothing is downloaded.
+struct CrossPromoSettings
+{
+    std::string VideoAdUrlBase64;
+
+    template <class V>
+    void Reflect(V& i_Visitor)
+    {
+        i_Visitor("VideoAdUrlBase64", VideoAdUrlBase64);
+    }
+};
+
 // A group with no values yet.
 struct EmptySettingsGroup
 {
@@ -130,6 +144,7 @@ class GameSettings : public SingletonConfigAsset<GameSettings>
     RemoteSettingsEditor RemoteSettings;
     AnalyticsEditor Analytics;
     RateUsEditor RateUs;
+    CrossPromoSettings CrossPromo;
     std::vector<ShortcutsGroup> Shortcuts;  // debug-action key bindings (desktop builds)
     EmptySettingsGroup Sync;
     EmptySettingsGroup VersionsDiff;
@@ -145,6 +160,7 @@ class GameSettings : public SingletonConfigAsset<GameSettings>
         i_Visitor("RemoteSettings", RemoteSettings);
         i_Visitor("Analytics", Analytics);
         i_Visitor("RateUs", RateUs);
+        i_Visitor("CrossPromo", CrossPromo);
         i_Visitor("Shortcuts", Shortcuts);
         i_Visitor("Sync", Sync);
         i_Visitor("VersionsDiff", VersionsDiff);

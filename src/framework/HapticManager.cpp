@@ -12,12 +12,15 @@ static_assert(static_cast<int>(eHapticKind::None) == static_cast<int>(engine::eH
 
 bool HapticManager::IsAllowed()
 {
-    // Asking for the registry's instance would create one; a missing registry means no vibration.
-    if (Managers::IsInstanceNull() && engine::FindObjectOfType<Managers>() == nullptr)
-    {
-        return false;
-    }
-    return Managers::Instance().IsHapticEnabled && StorageManager::Instance().IsVibrationOn();
+    // A missing registry means no vibration; asking for its instance would create one.
+    const Managers* registry = Managers::Find();
+    return registry != nullptr && registry->IsHapticEnabled && StorageManager::Instance().IsVibrationOn();
+}
+
+HapticManager* HapticManager::Find()
+{
+    const Managers* registry = Managers::Find();
+    return registry != nullptr ? registry->HapticManager.Get() : nullptr;
 }
 
 void HapticManager::Haptic(eHapticKind i_Haptic, bool i_DefaultToRegularVibrate,

@@ -18,6 +18,9 @@ class HapticManager : public engine::Component
 
     // Whether the registry and both switches allow a vibration now.
     static bool IsAllowed();
+    // The registry's haptic manager; nullptr when there is no registry or it has none (vibration
+    // is then skipped). Never creates either.
+    static HapticManager* Find();
     // Vibrations handed to the service in this run.
     int PlayedCount() const { return m_PlayedCount; }
 

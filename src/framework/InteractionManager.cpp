@@ -1,9 +1,16 @@
 #include "framework/InteractionManager.h"
 
+#include "framework/Managers.h"
 #include "platform/core/SceneObject.h"  // Ref<T>::Get is defined with the scene object
 
 namespace TorvinSDKSlim
 {
+InteractionManager* InteractionManager::Find()
+{
+    const Managers* registry = Managers::Find();
+    return registry != nullptr ? registry->InteractionManager.Get() : nullptr;
+}
+
 IRateUsPopup* InteractionManager::Popup() const
 {
     return dynamic_cast<IRateUsPopup*>(RateUsPopup.Get());

@@ -29,5 +29,9 @@ class InteractionManager : public engine::Component
     void CloseRateUsPopup() const;
     // False when there is no popup.
     bool TryShowRateUsOnSpecificLevel(int i_LevelId, ePopupMode i_PopupMode) const;
+
+    // The registry's interaction manager; nullptr when there is no registry or it has none. Never
+    // creates either.
+    static InteractionManager* Find();
 };
 }  // namespace TorvinSDKSlim

@@ -24,18 +24,6 @@ void FillFrom(const engine::SceneObject& i_Root, engine::Ref<T>& io_Ref)
     }
 }
 
-template <class T>
-T& Referenced(engine::Ref<T> ManagersBase::*i_Field, const char* i_Name)
-{
-    Managers& registry = Managers::Instance();
-    if (T* manager = (registry.*i_Field).Get())
-    {
-        return *manager;
-    }
-    LOG_ERROR(registry.Name(), "Get", "the registry has no ", i_Name,
-              " reference; using the single instance");
-    return T::Instance();
-}
 }  // namespace
 
 void ManagersBase::OnCreateEvent()
@@ -70,28 +58,4 @@ void ManagersBase::SimulateLevelFailed()
     ShortcutsManager::Instance().TriggerShortcut(ShortcutsActions::LevelFailed);
 }
 
-AdsManagerBase& ManagersBase::GetAds()
-{
-    return Referenced(&ManagersBase::Ads, "Ads");
-}
-AnalyticsManager& ManagersBase::GetAnalytics()
-{
-    return Referenced(&ManagersBase::Analytics, "Analytics");
-}
-RemoteSettingsManager& ManagersBase::GetRemoteSettings()
-{
-    return Referenced(&ManagersBase::RemoteSettings, "RemoteSettings");
-}
-StorageManager& ManagersBase::GetStorage()
-{
-    return Referenced(&ManagersBase::Storage, "Storage");
-}
-GameManager& ManagersBase::GetGameManager()
-{
-    return Referenced(&ManagersBase::GameManager, "GameManager");
-}
-HapticManager* ManagersBase::GetHapticManager()
-{
-    return Managers::Instance().HapticManager.Get();
-}
 }  // namespace TorvinSDKSlim

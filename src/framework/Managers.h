@@ -1,12 +1,10 @@
 #pragma once
 // The registry: one single-instance component whose references point at the core managers,
-// authored as children of its own scene object. Framework code reaches them as
-// Managers::Instance().<field>; the same managers are also reached through their own Instance().
-// Creating the registry switches the engine's logging off for the rest of the run.
-//
-// The Get...() accessors return the referenced manager; when a reference was left empty in the
-// scene they log the authoring mistake and fall back to the manager's own Instance(), so a
-// missing reference never crashes the game.
+// authored as children of its own scene object. It is the scene's record of which managers the
+// game has; code reaches a single-instance manager through its own Instance() (or Find(), which
+// never creates), and the components that are not single-instance (haptics, interaction)
+// through these references. Creating the registry switches the engine's logging off for the rest
+// of the run.
 #include <string>
 #include <vector>
 
@@ -48,14 +46,6 @@ class ManagersBase : public Singleton<Managers>
     void SimulateLevelCompleted();
     void SimulateLevelFailedWithRevive();
     void SimulateLevelFailed();
-
-    static TorvinSDKSlim::AdsManagerBase& GetAds();
-    static TorvinSDKSlim::AnalyticsManager& GetAnalytics();
-    static TorvinSDKSlim::RemoteSettingsManager& GetRemoteSettings();
-    static TorvinSDKSlim::StorageManager& GetStorage();
-    static TorvinSDKSlim::GameManager& GetGameManager();
-    // nullptr when the registry has no haptic manager (vibration is then skipped).
-    static TorvinSDKSlim::HapticManager* GetHapticManager();
 
   protected:
     void OnCreateEvent() override;

@@ -121,6 +121,10 @@ void MenuManagerBase::OnDisable()
 
 void MenuManagerBase::OnCoreLoop_Reset()
 {
+    for (std::string& name : OpenedScreens)
+    {
+        m_SpareNames.push_back(std::move(name));
+    }
     OpenedScreens.clear();
     for (std::size_t i = 0; i < m_Screens.size(); ++i)
     {
@@ -133,7 +137,15 @@ void MenuManagerBase::OnCoreLoop_Reset()
 
 void MenuManagerBase::OnMenu_ScreenOpenEnd(engine::Component& i_MenuScreen)
 {
-    OpenedScreens.push_back(i_MenuScreen.Name());
+    if (m_SpareNames.empty())
+    {
+        OpenedScreens.push_back(i_MenuScreen.Name());
+        return;
+    }
+    std::string name = std::move(m_SpareNames.back());
+    m_SpareNames.pop_back();
+    name.assign(i_MenuScreen.Name());
+    OpenedScreens.push_back(std::move(name));
 }
 
 void MenuManagerBase::OnMenu_ScreenCloseEnd(engine::Component& i_MenuScreen)
@@ -141,6 +153,7 @@ void MenuManagerBase::OnMenu_ScreenCloseEnd(engine::Component& i_MenuScreen)
     const auto it = std::find(OpenedScreens.begin(), OpenedScreens.end(), i_MenuScreen.Name());
     if (it != OpenedScreens.end())
     {
+        m_SpareNames.push_back(std::move(*it));
         OpenedScreens.erase(it);
     }
 }

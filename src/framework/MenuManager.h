@@ -88,6 +88,9 @@ class MenuManagerBase : public Singleton<MenuManagerBase>
     IMenuScreen* FindEntry(std::string_view i_Name, engine::Component** o_Component = nullptr) const;
 
     std::vector<Entry> m_Screens;  // registry order
+    // Buffers of closed screens' names, reused by the next opens so that opening and closing
+    // screens during play allocates nothing once every screen has been open.
+    std::vector<std::string> m_SpareNames;
     bool m_HasScreensRoot = false;
 };
 

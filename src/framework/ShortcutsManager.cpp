@@ -81,11 +81,11 @@ void ShortcutsManagerBase::triggerShortcut(std::string_view i_Type)
     }
     else if (i_Type == A::ShowBanner)
     {
-        Managers::GetAds().ShowBanner("None");
+        AdsManagerBase::Instance().ShowBanner("None");
     }
     else if (i_Type == A::HideBanner)
     {
-        Managers::GetAds().HideBanner();
+        AdsManagerBase::Instance().HideBanner();
     }
 }
 

@@ -69,7 +69,7 @@ void Utils::OpenStore(std::string_view i_GooglePlayId, const char* i_EventName)
         return;
     }
     engine::Application::OpenURL(GetUrlStore(i_GooglePlayId, {}));
-    Managers::GetAnalytics().LogEvent(i_EventName, std::string(i_GooglePlayId), Constants::k_None, 0);
+    AnalyticsManager::Instance().LogEvent(i_EventName, std::string(i_GooglePlayId), Constants::k_None, 0);
 }
 
 void Utils::OpenUrlStore(std::string_view i_GooglePlayId, std::string_view /*i_AppStoreId*/)

@@ -31,7 +31,7 @@ const InputVariablesEditor& InputVars()
 
 void Haptic(eHapticKind i_Kind)
 {
-    if (HapticManager* haptics = Managers::GetHapticManager())
+    if (HapticManager* haptics = HapticManager::Find())
     {
         haptics->Haptic(i_Kind, false, true);
     }

@@ -69,14 +69,14 @@ void HUDManager::OnDisable()
 void HUDManager::UpdateCurrentLevelText()
 {
     engine::Text* label = m_LevelText.Get();
-    if (label == nullptr || StorageManager::IsInstanceNull())
+    StorageManager* storage = StorageManager::Find();
+    if (label == nullptr || storage == nullptr)
     {
         return;
     }
     char text[24] = "Level ";
     constexpr std::size_t k_Prefix = 6;
-    const auto result =
-        std::to_chars(text + k_Prefix, text + sizeof(text), StorageManager::Instance().CurrentLevel());
+    const auto result = std::to_chars(text + k_Prefix, text + sizeof(text), storage->CurrentLevel());
     label->SetText(std::string_view(text, static_cast<std::size_t>(result.ptr - text)));
 }
 
@@ -269,9 +269,9 @@ void HUDManager::SettleAll()
     }
     StopAllRoutines();
     // Coins still in the air stop where they are when their tweens are killed: take them back.
-    if (!PoolManager::IsInstanceNull())
+    if (PoolManager* found = PoolManager::Find())
     {
-        PoolManager& pools = PoolManager::Instance();
+        PoolManager& pools = *found;
         const auto active = pools.ActiveObjects.find(ePoolType::CoinUI);
         if (active != pools.ActiveObjects.end())
         {

@@ -2,6 +2,7 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
 #include "ui/buttons/ExtendedButton.h"
 
 namespace TorvinSDKSlim::MenuManagerV1
@@ -9,6 +10,8 @@ namespace TorvinSDKSlim::MenuManagerV1
 void MenuScreenBase::SetRefs()
 {
     m_RefsSet = true;
+    engine::CanvasGroup* gate = GetComponent<engine::CanvasGroup>();
+    m_TapGate = gate != nullptr ? gate : &Object().AddComponent<engine::CanvasGroup>();
     std::vector<engine::Button*> buttons;
     Object().GetComponentsInChildren<engine::Button>(buttons, true);
     m_AllPlainButtons.clear();
@@ -28,6 +31,24 @@ void MenuScreenBase::Awake()
     if (!m_RefsSet)
     {
         SetRefs();
+    }
+}
+
+void MenuScreenBase::OnEnable()
+{
+    if (engine::CanvasGroup* gate = m_TapGate.Get())
+    {
+        gate->SetInteractable(false);
+        StartRoutine(OpenTapGuard());
+    }
+}
+
+engine::Routine MenuScreenBase::OpenTapGuard()
+{
+    co_await engine::WaitForSecondsRealtime{k_TapGuardSeconds};
+    if (engine::CanvasGroup* gate = m_TapGate.Get())
+    {
+        gate->SetInteractable(true);
     }
 }
 

@@ -6,18 +6,25 @@
 //
 // SetRefs fills the two button lists from the screen's descendants, inactive ones included; it
 // runs once, at the screen's creation, before its first enable.
+//
+// A screen that has just been shown takes no taps for k_TapGuardSeconds (real time): the second
+// tap of a double tap on the screen before it, which lands where this one now is, must not act
+// on it. Its canvas group holds its buttons non-interactable for that long; the taps still land
+// on the screen, so nothing below it receives them either.
 #include <vector>
 
 #include "framework/MenuManager.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 
 namespace engine
 {
 class Button;
-}
+class CanvasGroup;
+}  // namespace engine
 
 namespace TorvinSDKSlim
 {
@@ -29,6 +36,9 @@ namespace TorvinSDKSlim::MenuManagerV1
 class MenuScreenBase : public engine::Component, public IMenuScreen
 {
   public:
+    // Longer than the gap between the two taps of a double tap.
+    static constexpr float k_TapGuardSeconds = 0.3f;
+
     bool m_HideOnReset = true;
     // Every button below the screen (extended buttons too) and every extended button.
     std::vector<engine::Ref<engine::Button>> m_AllPlainButtons;
@@ -36,6 +46,7 @@ class MenuScreenBase : public engine::Component, public IMenuScreen
 
     virtual void SetRefs();
     void Awake() override;
+    void OnEnable() override;
 
     void Reset() override;
     void Open() override;
@@ -55,7 +66,10 @@ class MenuScreenBase : public engine::Component, public IMenuScreen
     bool IsShown() const;
 
   private:
+    engine::Routine OpenTapGuard();
+
     bool m_RefsSet = false;
+    engine::Ref<engine::CanvasGroup> m_TapGate;
 };
 }  // namespace TorvinSDKSlim::MenuManagerV1
 

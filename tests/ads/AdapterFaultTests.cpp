@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 #include "AdsFixture.h"
 #include "ScriptedSdk.h"
@@ -39,13 +41,21 @@ class ScriptedScene
 
     // Plays a script: D displayed, R reward, H hidden, F failed to display (500) of the rewarded
     // video; d, h, f the same for an interstitial; '.' one frame; '_' 1.5 s; Z a game reset;
-    // P and p the app paused and resumed; W long enough for every timeout.
+    // P and p the app paused and resumed; W long enough for every timeout; S another rewarded
+    // video asked for through OnRequest (a second tap on a video button).
+    std::function<void()> OnRequest;
     void Play(std::string_view i_Script, float i_LongWait = 130.0f)
     {
         for (char step : i_Script)
         {
             switch (step)
             {
+                case 'S':
+                    if (OnRequest)
+                    {
+                        OnRequest();
+                    }
+                    break;
                 case 'D': sdk.RvDisplayed(); break;
                 case 'R': sdk.RvReward(); break;
                 case 'H': sdk.RvHidden(); break;
@@ -213,18 +223,90 @@ TEST(AdapterFaultTest, RequestsThatCannotBeServedAnswerAtOnceAndRaiseNothing)
     }
 }
 
+TEST(AdapterFaultTest, ASecondRequestWhileAVideoIsOnScreenOrClosingIsAnsweredOnItsOwn)
+{
+    // A video skipped early (hidden without a reward), and the button tapped again while the
+    // close is still on its way; then the same with the video still on screen, and with dummy
+    // ads, which skip the availability check. The second caller must hear its own outcome.
+    const struct
+    {
+        const char* name;
+        const char* script;
+        bool dummy;
+    } k_Cases[] = {
+        {"while closing", "D.H.S", false},
+        {"while on screen", "D.S.H", false},
+        {"dummy video on screen", "S", true},
+    };
+    for (const auto& c : k_Cases)
+    {
+        SCOPED_TRACE(c.name);
+        ScriptedScene scripted;
+        AdsScene& scene = scripted.Scene();
+        scene.Config().AdsMediation.m_UseDummyAdsOnDevice = c.dummy;
+        int firstFails = 0;
+        int secondSuccesses = 0;
+        int secondFails = 0;
+        ASSERT_EQ(scene.Ads().ShowRewardVideo({}, [&] { ++firstFails; }, "LevelFailedRevive_ReviveRV"),
+                  eRewardVideoCallResult::Success);
+        eRewardVideoCallResult second = eRewardVideoCallResult::Success;
+        scripted.OnRequest = [&]
+        {
+            second = scene.Ads().ShowRewardVideo([&] { ++secondSuccesses; }, [&] { ++secondFails; },
+                                                 "LevelFailedRevive_ReviveRV");
+        };
+        scripted.Play(c.script);
+        if (c.dummy)
+        {
+            scene.Adapter().RewardVideo()->SimulateFailedRewardVideoLoad();  // the dummy screen's fail button
+            scripted.Play("");
+        }
+        EXPECT_EQ(firstFails, 1);
+        // Refused at once, or taken and answered: never taken and left without an answer.
+        EXPECT_EQ(secondSuccesses + secondFails, second == eRewardVideoCallResult::Success ? 1 : 0)
+            << static_cast<int>(second);
+        EXPECT_EQ(secondSuccesses, 0);
+        EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+        EXPECT_FALSE(TorvinSDKSlim::AdPlaybackPause::IsActive());
+        scene.Config().AdsMediation.m_UseDummyAdsOnDevice = false;
+    }
+}
+
 // Thousands of random orderings of the rewarded video's callbacks, with duplicates, delays,
-// resets and app pauses. Each request must end with exactly one close, the caller hears exactly
-// one outcome, a success comes at most once and only together with a rewarded close, and the
-// game runs again afterwards.
+// resets, app pauses and further requests while one runs. Every request that was taken ends with
+// exactly one close, its caller hears exactly one outcome, a success comes at most once and only
+// together with a rewarded close, and the game runs again afterwards.
 TEST(AdapterFaultTest, RandomCallbackOrderingsKeepEveryRewardedVideoInvariant)
 {
     ScriptedScene scripted(2.0f, 1.0f, 0.3f);
     AdsScene& scene = scripted.Scene();
     engine::Random random(20261225);
-    constexpr const char k_Steps[] = "DRHF..._ZPp";
+    constexpr const char k_Steps[] = "DRHF..._ZPpS";
     constexpr int k_Runs = 2000;
     int rewardedRuns = 0;
+    int secondRequests = 0;
+    struct Request
+    {
+        int successes = 0;
+        int fails = 0;
+        bool taken = false;
+    };
+    std::vector<Request> requests;
+    requests.reserve(16);
+    auto request = [&]
+    {
+        requests.emplace_back();
+        const std::size_t index = requests.size() - 1;
+        requests[index].taken =
+            scene.Ads().ShowRewardVideo([&requests, index] { ++requests[index].successes; },
+                                        [&requests, index] { ++requests[index].fails; },
+                                        "LevelFailedRevive_ReviveRV") == eRewardVideoCallResult::Success;
+    };
+    scripted.OnRequest = [&]
+    {
+        ++secondRequests;
+        request();
+    };
     for (int run = 0; run < k_Runs; ++run)
     {
         std::string script;
@@ -234,11 +316,9 @@ TEST(AdapterFaultTest, RandomCallbackOrderingsKeepEveryRewardedVideoInvariant)
             script += k_Steps[random.RangeInt(0, static_cast<int>(sizeof(k_Steps) - 1))];
         }
         script += 'p';  // the app is in front at the end
-        int successes = 0;
-        int fails = 0;
-        ASSERT_EQ(scene.Ads().ShowRewardVideo([&] { ++successes; }, [&] { ++fails; }, "LevelFailedRevive_ReviveRV"),
-                  eRewardVideoCallResult::Success)
-            << script;
+        requests.clear();
+        request();
+        ASSERT_TRUE(requests[0].taken) << script;
         scripted.Play(script, 3.0f);
         const Strings events = scene.TakeEvents();
         int closes = 0;
@@ -250,18 +330,26 @@ TEST(AdapterFaultTest, RandomCallbackOrderingsKeepEveryRewardedVideoInvariant)
             rewardedCloses += e.rfind("rv.close+", 0) == 0 ? 1 : 0;
             successEvents += e.rfind("rv.success", 0) == 0 ? 1 : 0;
         }
-        ASSERT_EQ(closes, 1) << script;
+        int taken = 0;
+        int successes = 0;
+        for (const Request& r : requests)
+        {
+            taken += r.taken ? 1 : 0;
+            successes += r.successes;
+            ASSERT_EQ(r.successes + r.fails, r.taken ? 1 : 0) << script;
+        }
+        ASSERT_EQ(closes, taken) << script;
         ASSERT_EQ(successEvents, rewardedCloses) << script;
-        ASSERT_EQ(successes + fails, 1) << script;
         ASSERT_EQ(successes, rewardedCloses) << script;
-        ASSERT_EQ(events.back().rfind("rv.close", 0), 0u) << script;  // nothing after the close
+        ASSERT_EQ(events.back().rfind("rv.close", 0), 0u) << script;  // nothing after the last close
         ASSERT_EQ(engine::Time::TimeScale(), 1.0f) << script;
         ASSERT_FALSE(TorvinSDKSlim::AdPlaybackPause::IsActive()) << script;
         rewardedRuns += rewardedCloses;
     }
     EXPECT_EQ(scene.Storage().TotalVideosWatched(), rewardedRuns);
-    // The orderings reach both outcomes often.
+    // The orderings reach both outcomes often, and second requests in every phase.
     EXPECT_GT(rewardedRuns, k_Runs / 5);
     EXPECT_LT(rewardedRuns, k_Runs * 4 / 5);
+    EXPECT_GT(secondRequests, k_Runs / 4);
 }
 }  // namespace

@@ -18,7 +18,7 @@
 #include "platform/core/Engine.h"
 #include "platform/sdk/AnalyticsSdks.h"
 #include "platform/sdk/SdkServices.h"
-#include "scene/game/StartGame.h"
+#include "scene/session/GameSession.h"
 
 namespace
 {
@@ -38,7 +38,7 @@ class AnalyticsRun
   public:
     explicit AnalyticsRun(const fs::path& i_Data, eAnalyticsServices i_Mask, std::string i_Collector = {})
     {
-        scene::StartOptions options;
+        scene::GameSessionOptions options;
         if (!i_Collector.empty())
         {
             // The way a developer points the game at a collector: a GameSettings.json of their own.
@@ -47,12 +47,12 @@ class AnalyticsRun
             settings["Analytics"]["CollectorUrl"] = i_Collector;
             fs::create_directories(i_Data.parent_path() / "config");
             std::ofstream(i_Data.parent_path() / "config" / "GameSettings.json") << settings.dump(2);
-            options.ConfigDir = i_Data.parent_path() / "config";
+            options.configDir = i_Data.parent_path() / "config";
         }
-        options.DataDir = i_Data;
-        options.SkipLoader = true;
-        options.Headless = true;
-        options.BuildLevel = [i_Mask](engine::Engine&, engine::Scene& i_Scene)
+        options.dataDir = i_Data;
+        options.skipLoader = true;
+        options.headless = true;
+        options.buildLevel = [i_Mask](engine::Engine&, engine::Scene& i_Scene)
         {
             for (engine::SceneObject* root : i_Scene.Roots())
             {
@@ -66,14 +66,15 @@ class AnalyticsRun
                 }
             }
         };
-        const std::optional<std::string> error = scene::StartGame(engine, options, services);
-        EXPECT_FALSE(error) << *error;
+        std::string error;
+        session = scene::GameSession::Start(engine, options, error);
+        EXPECT_NE(session, nullptr) << error;
         Frames(2);
     }
     ~AnalyticsRun()
     {
         engine.NotifyQuit();
-        services.reset();
+        session.reset();
         GameSettings::SetInstance(std::make_unique<GameSettings>());
     }
 
@@ -84,8 +85,8 @@ class AnalyticsRun
             engine.Frame(1.0f / 60.0f);
         }
     }
-    AnalyticsServicesManager& Analytics() { return dynamic_cast<AnalyticsServicesManager&>(Managers::GetAnalytics()); }
-    engine::sdk::AnalyticsClients& Clients() { return services->Sdk().Analytics(); }
+    AnalyticsServicesManager& Analytics() { return dynamic_cast<AnalyticsServicesManager&>(AnalyticsManager::Instance()); }
+    engine::sdk::AnalyticsClients& Clients() { return session->Sdk().Analytics(); }
 
     // The committed events of one service ("Facebook", "GameAnalytics", "AppsFlyer", "AppMetrica").
     std::vector<Json> Events(std::string_view i_Service)
@@ -123,7 +124,7 @@ class AnalyticsRun
     }
 
     engine::Engine engine;
-    std::unique_ptr<scene::GameServices> services;
+    std::unique_ptr<scene::GameSession> session;
 };
 
 using Names = std::vector<std::string>;
@@ -134,7 +135,7 @@ TEST(AnalyticsManagerTest, LevelTransitionsReachEachServiceAsItsTablesSay)
     {
         AnalyticsRun run(data, eAnalyticsServices::ALL);
         run.Analytics().IsCurrentLevelZeroBased = false;
-        Managers::GetStorage().SetCurrentLevel(5);
+        StorageManager::Instance().SetCurrentLevel(5);
         run.Analytics().LevelStarted();
         run.Analytics().LevelContinued();
         run.Analytics().LevelCompleted();
@@ -169,7 +170,7 @@ TEST(AnalyticsManagerTest, LevelTransitionsReachEachServiceAsItsTablesSay)
 
         run.Analytics().IsCurrentLevelZeroBased = true;
         EXPECT_EQ(run.Analytics().LevelText(), "06");
-        Managers::GetStorage().SetCurrentLevel(122);
+        StorageManager::Instance().SetCurrentLevel(122);
         EXPECT_EQ(run.Analytics().LevelText(), "123");
     }
     fs::remove_all(data);

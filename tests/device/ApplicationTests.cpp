@@ -74,6 +74,25 @@ INSTANTIATE_TEST_SUITE_P(
                       UrlCase{std::string("https://example.com/\0x", 22), false},
                       UrlCase{"https://example.com/\x7f", false}, UrlCase{"httpsx://example.com", false}));
 
+TEST(DesktopUrlOpenerTest, StoreAddressesBecomeTheStoresWebPages)
+{
+    const struct
+    {
+        const char* given;
+        const char* opened;
+    } cases[] = {
+        {"market://details?id=com.studio.twerksmash",
+         "https://play.google.com/store/apps/details?id=com.studio.twerksmash"},
+        {"itms-apps://apps.apple.com/app/id0000000000", "https://apps.apple.com/app/id0000000000"},
+        {"https://example.com/page", "https://example.com/page"},
+        {"market://search?q=x", "market://search?q=x"},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(engine::DesktopUrlOpener::DesktopAddress(c.given), c.opened) << c.given;
+    }
+}
+
 TEST_F(ApplicationTest, OpenUrlReportsTheOpenersResult)
 {
     m_Opener.SetResult(false);

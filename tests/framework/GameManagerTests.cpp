@@ -222,7 +222,7 @@ TEST_F(GameManagerTest, ShortcutsDriveTheFlowOnlyInADevelopmentBuildWithDebugMod
     shortcuts.TriggerShortcut("Previous Level");
     EXPECT_EQ(scene.Storage().CurrentLevel(), 1) << "never below the start level";
     EXPECT_EQ(scene.Storage().HighScoreLevel(), 2) << "going back never lowers the high-score level";
-    EXPECT_TRUE(TorvinSDKSlim::Managers::GetAds().IsShortcutKeyPressed());
+    EXPECT_TRUE(TorvinSDKSlim::AdsManagerBase::Instance().IsShortcutKeyPressed());
 
     scene.Remote().MaxContinueAmount.SetValue(0);
     shortcuts.TriggerShortcut("Level Failed With Revive");

@@ -3,12 +3,16 @@
 
 #include <thread>
 
+#include "framework/HapticManager.h"
+#include "framework/InteractionManager.h"
 #include "framework/MainThreadDispatcher.h"
+#include "framework/Managers.h"
 #include "framework/PersistentObject.h"
 #include "framework/Singleton.h"
 #include "framework/StorageManager.h"
 #include "framework/Utils.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/device/PreferenceStore.h"
 
@@ -68,6 +72,31 @@ TEST(SingletonTest, InstanceCreatesOneNamedObjectWhenNoneExists)
     EXPECT_FALSE(TorvinSDKSlim::StorageManager::IsInstanceNull());
     engine::DestroyImmediate(storage.Object());
     EXPECT_TRUE(TorvinSDKSlim::StorageManager::IsInstanceNull()) << "a destroyed instance stops counting";
+}
+
+// Readers that look at a game without being part of it must never start a manager (or the
+// registry, whose creation switches the log off).
+TEST(SingletonTest, FindingAManagerNeverCreatesOneNorTheRegistry)
+{
+    using namespace TorvinSDKSlim;
+    engine::Engine engine;
+    EXPECT_EQ(StorageManager::Find(), nullptr);
+    EXPECT_EQ(HapticManager::Find(), nullptr);
+    EXPECT_EQ(InteractionManager::Find(), nullptr);
+    EXPECT_FALSE(HapticManager::IsAllowed());
+    EXPECT_TRUE(engine::FindObjectsOfType<Managers>().empty());
+    EXPECT_TRUE(engine::FindObjectsOfType<StorageManager>().empty());
+
+    // Present, they are found: the single instance, and the registry's references.
+    engine::SceneObject& root = engine.CreateObject("Managers");
+    Managers& registry = root.AddComponent<Managers>();
+    registry.HapticManager =
+        &engine.CreateObject("Haptics", &root.GetTransform()).AddComponent<HapticManager>();
+    registry.InteractionManager =
+        &engine.CreateObject("Interaction", &root.GetTransform()).AddComponent<InteractionManager>();
+    EXPECT_EQ(HapticManager::Find(), registry.HapticManager.Get());
+    EXPECT_EQ(InteractionManager::Find(), registry.InteractionManager.Get());
+    engine::Log::SetEnabled(true);
 }
 
 TEST(SingletonTest, InstanceFindsAnExistingComponentBeforeItsCreationHookRan)

@@ -1,19 +1,30 @@
-// The program's start-up through StartGame: counters and level across launches on one data
-// folder, the one-time flush of remote values, refused configuration, and headless frames through
-// the loading scene.
+// The program's start-up through the game session: counters and level across launches on one
+// data folder, the one-time flush of remote values, the order services start and stop in, refused
+// configuration, and headless frames through the loading scene.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "framework/GameManager.h"
 #include "framework/Managers.h"
 #include "framework/RemoteSettingsManager.h"
 #include "framework/SplashScreenManager.h"
 #include "framework/StorageManager.h"
+#include "platform/audio/Mixer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "scene/game/StartGame.h"
+#include "platform/device/PreferenceStore.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Renderer.h"
+#include "platform/sdk/MediationSdk.h"
+#include "platform/sdk/SdkServices.h"
+#include "platform/sdk/SimulatedMediationNetwork.h"
+#include "platform/tween/TweenEngine.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/UiSystem.h"
+#include "scene/session/GameSession.h"
 
 using namespace TorvinSDKSlim;
 
@@ -35,11 +46,11 @@ class Launch
   public:
     explicit Launch(const fs::path& i_DataDir, std::string i_FlushTag = "1", bool i_SkipLoader = true)
     {
-        scene::StartOptions options;
-        options.DataDir = i_DataDir;
-        options.SkipLoader = i_SkipLoader;
-        options.Headless = true;
-        options.BuildLevel = [tag = std::move(i_FlushTag)](engine::Engine&, engine::Scene& i_Scene)
+        scene::GameSessionOptions options;
+        options.dataDir = i_DataDir;
+        options.skipLoader = i_SkipLoader;
+        options.headless = true;
+        options.buildLevel = [tag = std::move(i_FlushTag)](engine::Engine&, engine::Scene& i_Scene)
         {
             // Authored data of the remote settings object in this build.
             for (engine::SceneObject* root : i_Scene.Roots())
@@ -50,8 +61,13 @@ class Launch
                 }
             }
         };
-        error = scene::StartGame(engine, options, services);
-        if (!error)
+        std::string message;
+        session = scene::GameSession::Start(engine, options, message);
+        if (session == nullptr)
+        {
+            error = message;
+        }
+        else
         {
             Frames(3);
         }
@@ -59,7 +75,7 @@ class Launch
     ~Launch()
     {
         engine.NotifyQuit();
-        services.reset();
+        session.reset();
         engine::Log::SetEnabled(true);
     }
 
@@ -72,7 +88,7 @@ class Launch
     }
 
     engine::Engine engine;
-    std::unique_ptr<scene::GameServices> services;
+    std::unique_ptr<scene::GameSession> session;
     std::optional<std::string> error;
 };
 
@@ -155,25 +171,102 @@ TEST(StartupTest, ANewFlushTagDiscardsStoredRemoteValuesOnce)
     fs::remove_all(data);
 }
 
-TEST(StartupTest, RefusedConfigurationStopsStartUpBeforeTheDataFolderIsTouched)
+// Stands for the program's platform: it must see every frame before anything else does.
+class PlatformProbe final : public engine::EngineService
 {
-    const fs::path data = FreshDir("framework_refused_data");
-    const fs::path config = FreshDir("framework_refused_config");
-    fs::create_directories(config);
-    std::ofstream(config / "GameConfig.json") << R"({"Menus": {"ShowNoThanksEase": 33}})";
+};
 
+TEST(StartupTest, ServicesStartInFrameOrderAndAllLeaveWhenTheSessionEnds)
+{
+    const fs::path data = FreshDir("framework_service_order");
     engine::Engine engine;
-    scene::StartOptions options;
-    options.DataDir = data;
-    options.ConfigDir = config;
-    std::unique_ptr<scene::GameServices> services;
-    const std::optional<std::string> error = scene::StartGame(engine, options, services);
-    ASSERT_TRUE(error);
-    EXPECT_EQ(error->rfind("GameConfig.json: Menus.ShowNoThanksEase: ", 0), 0u) << *error;
-    EXPECT_EQ(services, nullptr);
-    EXPECT_FALSE(fs::exists(data)) << "nothing in the data folder is created or written";
-    EXPECT_EQ(engine.ActiveScene() == nullptr || engine.ActiveScene()->Roots().empty(), true);
-    fs::remove_all(config);
+    PlatformProbe platform;
+    engine::NullRenderer renderer;
+    scene::GameSessionOptions options;
+    options.dataDir = data;
+    options.headless = true;
+    options.skipLoader = true;
+    options.buildLevel = [](engine::Engine&, engine::Scene&) {};
+    options.platform = &platform;
+    options.renderer = &renderer;
+    std::string error;
+    std::unique_ptr<scene::GameSession> session = scene::GameSession::Start(engine, options, error);
+    ASSERT_NE(session, nullptr) << error;
+
+    // The platform fills the pointer queue before the event system drains it; the store is first
+    // in so that it is last out; the renderer draws what everything else left.
+    const std::vector<engine::EngineService*> expected = {
+        &platform,         &session->Store(),     &session->Ui(),     &session->Events(), &session->Physics(),
+        &session->Audio(), &session->AdNetwork(), &session->Tweens(), &session->Sdk(),    &renderer};
+    const auto started = engine.Services();
+    EXPECT_EQ(std::vector<engine::EngineService*>(started.begin(), started.end()), expected);
+    EXPECT_EQ(engine::PreferenceStore::Current(), &session->Store());
+    EXPECT_EQ(engine::sdk::MediationSdk(), static_cast<engine::sdk::IMediationSdk*>(&session->AdNetwork()));
+
+    engine.Frame(1.0f / 60.0f);
+    session->Store().SetInt("Probe", 7);
+    engine.NotifyQuit();
+    session.reset();
+    EXPECT_TRUE(engine.Services().empty()) << "the platform and the renderer leave with the session";
+    EXPECT_EQ(engine::PreferenceStore::Current(), nullptr);
+    EXPECT_EQ(engine::sdk::MediationSdk(), nullptr);
+    engine::PreferenceStore reread(data);
+    EXPECT_EQ(reread.GetInt("Probe", 0), 7) << "the store saved on its way out";
+    engine::Log::SetEnabled(true);
+    fs::remove_all(data);
+}
+
+TEST(StartupTest, RefusedInputStartsNothingAndLeavesTheDataFolderUntouched)
+{
+    const fs::path root = FreshDir("framework_refused");
+    fs::create_directories(root / "config");
+    std::ofstream(root / "config" / "GameConfig.json") << R"({"Menus": {"ShowNoThanksEase": 33}})";
+    fs::create_directories(root / "settings");
+    std::ofstream(root / "settings" / "GameSettings.json") << R"({"Analytics": {"CollectorUrl": 5}})";
+    std::ofstream(root / "scenario.json") << "{ not json";
+    std::ofstream(root / "a-file") << "in the way of a folder";
+    struct Case
+    {
+        const char* name;
+        fs::path data;
+        std::optional<fs::path> config;
+        fs::path scenario;
+        std::string errorStart;
+    };
+    const Case cases[] = {
+        {"refused GameConfig value",
+         root / "data",
+         root / "config",
+         {},
+         "GameConfig.json: Menus.ShowNoThanksEase: "},
+        {"refused GameSettings value",
+         root / "data",
+         root / "settings",
+         {},
+         "GameSettings.json: Analytics.CollectorUrl"},
+        {"unreadable ad scenario", root / "data", std::nullopt, root / "scenario.json",
+         (root / "scenario.json").string()},
+        {"data folder that cannot be made", root / "a-file" / "data", std::nullopt, {}, "the data folder "},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        engine::Engine engine;
+        scene::GameSessionOptions options;
+        options.dataDir = c.data;
+        options.configDir = c.config;
+        options.adScenarioPath = c.scenario;
+        options.headless = true;
+        std::string error;
+        EXPECT_EQ(scene::GameSession::Start(engine, options, error), nullptr);
+        EXPECT_EQ(error.rfind(c.errorStart, 0), 0u) << error;
+        EXPECT_TRUE(engine.Services().empty()) << "no service started";
+        EXPECT_FALSE(engine.HasScene(scene::k_GameSceneName));
+        EXPECT_EQ(engine::PreferenceStore::Current(), nullptr);
+        EXPECT_EQ(engine::sdk::MediationSdk(), nullptr);
+        EXPECT_FALSE(fs::exists(c.data)) << "nothing in the data folder is created or written";
+    }
+    fs::remove_all(root);
 }
 
 TEST(StartupTest, HeadlessFramesThroughTheLoaderReachTheGameScene)

@@ -75,7 +75,7 @@ class TestAds : public TorvinSDKSlim::AdsManagerBase
 
 inline TestAds& Ads()
 {
-    return static_cast<TestAds&>(TorvinSDKSlim::Managers::GetAds());
+    return static_cast<TestAds&>(TorvinSDKSlim::AdsManagerBase::Instance());
 }
 
 // Builds what a test needs below the canvas "Canvas" (1080 x 1920 at scale 1).

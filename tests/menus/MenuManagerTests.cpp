@@ -133,6 +133,7 @@ TEST_F(MenuManagerTest, ButtonListsCoverInactiveButtonsAndResetLeavesEveryButton
     ASSERT_EQ(beta->m_AllExtendedButtons.size(), 1u);
     int clicks = 0;
     world.Menus().OpenMenuScreen("Screen_Beta");
+    world.Run(0.35f);  // a screen just shown holds its buttons for a moment
     ExtendedButton& extended = *beta->m_AllExtendedButtons[0].Get();
     extended.Setup([&] { ++clicks; });
     beta->SetButtonsInteractivity(false);

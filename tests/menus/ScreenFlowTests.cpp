@@ -230,6 +230,71 @@ INSTANTIATE_TEST_SUITE_P(Ways, DeclineTest,
                                     (i_Info.param.showFailedScreen ? "ThenFailedScreen" : "Direct");
                          });
 
+// The second tap of a double tap lands on the screen that the first one brought up, at the same
+// point: it must not act there.
+struct DoubleTapCase
+{
+    const char* name;
+    bool failedScreenAfterRevive;
+    bool onFailedScreen;  // the double tap is on "tap to restart", else on the revive's no thanks
+    eGameState expected;  // the state the first tap leads to, where the second leaves the game
+};
+
+class DoubleTapTest : public ::testing::TestWithParam<DoubleTapCase>
+{
+};
+
+TEST_P(DoubleTapTest, TheSecondTapDoesNotActOnTheScreenTheFirstOneOpened)
+{
+    const DoubleTapCase& c = GetParam();
+    Game game(FreshDir(std::string("double-tap-") + c.name));
+    TorvinSDKSlim::GameConfig::Instance()->Menus.OpenLevelFailedScreenAfterReviveScreen =
+        c.failedScreenAfterRevive;
+    ASSERT_TRUE(game.LoseLevel());
+    Screen_LevelFailedwithRevive& revive = game.Screen<Screen_LevelFailedwithRevive>();
+    game.Run(2.05f);
+    const engine::Component* target = revive.m_NoThanks.Get();
+    if (c.onFailedScreen)
+    {
+        ASSERT_TRUE(game.Tap(*revive.m_NoThanks));
+        game.Run(1.0f);
+        target = game.Screen<Screen_LevelFailed>().m_TapToRestart.Get();
+    }
+    const engine::Vector2 point = MenuWorld::CentreOf(*target);
+    ASSERT_TRUE(game.Tap(*target));
+    game.Run(0.15f);
+    engine::Input::Instance().QueueDown(point);
+    game.Run(0.25f);  // lifted only after the new screen's guard is over
+    engine::Input::Instance().QueueUp(point);
+    game.Frame();
+    EXPECT_EQ(game.State(), c.expected);
+    EXPECT_EQ(game.Storage().CurrentLevel(), 1);
+
+    // A tap of its own, once the screen has been up for a moment, does act.
+    game.Run(0.3f);
+    const engine::Component* next = nullptr;
+    if (c.expected == eGameState::Idle)
+    {
+        ASSERT_TRUE(game.Screen<Screen_Welcome>().IsShown());
+        next = game.Screen<Screen_Welcome>().m_TapToStart.Get();
+    }
+    else
+    {
+        ASSERT_TRUE(game.Screen<Screen_LevelFailed>().IsShown());
+        next = game.Screen<Screen_LevelFailed>().m_TapToRestart.Get();
+    }
+    ASSERT_TRUE(game.Tap(*next));
+    EXPECT_EQ(game.State(), c.expected == eGameState::Idle ? eGameState::Playing : eGameState::Idle);
+    TorvinSDKSlim::GameConfig::Instance()->Menus.OpenLevelFailedScreenAfterReviveScreen = false;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, DoubleTapTest,
+    ::testing::Values(DoubleTapCase{"TapToRestart", true, true, eGameState::Idle},
+                      DoubleTapCase{"ReviveNoThanksToTheStart", false, false, eGameState::Idle},
+                      DoubleTapCase{"ReviveNoThanksToTheFailedScreen", true, false, eGameState::GameOver}),
+    [](const auto& i_Info) { return std::string(i_Info.param.name); });
+
 TEST(ScreenFlowTest, ANextLaunchOnTheSameDataShowsTheSameCoinsAndLevel)
 {
     const std::filesystem::path data = FreshDir("relaunch");

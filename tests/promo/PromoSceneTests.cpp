@@ -1,15 +1,20 @@
 // The promotion window in the real game scene with the embedded clip: hidden on the first launch,
 // playing the game's own clip at the next launch's first level load, hidden when the level starts
-// and back at the next load.
+// and back at the next load; with a clip address configured, the downloaded clip takes over.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <thread>
 
 #include "../video/VideoTestClips.h"
+#include "DevServer.h"
 #include "ads/promo/CrossPromoVid.h"
+#include "ads/promo/VideoAdPlayer.h"
 #include "framework/GameManager.h"
+#include "platform/core/Base64.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/Input.h"
@@ -37,7 +42,7 @@ struct Launch
 {
     engine::Engine engine;
     std::unique_ptr<scene::GameSession> session;
-    explicit Launch(const std::filesystem::path& i_Data)
+    explicit Launch(const std::filesystem::path& i_Data, std::optional<std::filesystem::path> i_Config = {})
     {
         engine::Input::Instance().Reset();
         scene::GameSessionOptions options;
@@ -45,17 +50,32 @@ struct Launch
         options.headless = true;
         options.skipLoader = true;
         options.seed = 5;
+        options.configDir = std::move(i_Config);
         std::string error;
         session = scene::GameSession::Start(engine, options, error);
         EXPECT_NE(session, nullptr) << error;
     }
-    TorvinSDKSlim::CrossPromoVid* Window() { return engine::FindObjectOfType<TorvinSDKSlim::CrossPromoVid>(true); }
+    TorvinSDKSlim::CrossPromoVid* Window()
+    {
+        return engine::FindObjectOfType<TorvinSDKSlim::CrossPromoVid>(true);
+    }
     void Frames(int i_Count)
     {
         for (int i = 0; i < i_Count; ++i)
         {
             engine.Frame(1.0f / 60.0f);
         }
+    }
+    // Frames until i_Done holds; the player and the download work on threads of their own.
+    bool FramesUntil(const std::function<bool()>& i_Done)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!i_Done() && std::chrono::steady_clock::now() < deadline)
+        {
+            Frames(1);
+            std::this_thread::yield();
+        }
+        return i_Done();
     }
 };
 
@@ -82,6 +102,9 @@ TEST(PromoSceneTest, TheSecondLaunchShowsTheWindowPlayingTheGamesOwnClipUntilThe
     }
     ASSERT_TRUE(player.IsPlaying());
     EXPECT_EQ(player.Clip(), scene::promo::PromoClip());
+    EXPECT_EQ(player.Source(), engine::VideoPlayer::eSource::VideoClip);
+    EXPECT_FALSE(engine::FindObjectOfType<TorvinSDKSlim::VideoAdPlayer>(true)->IsDownloading())
+        << "no address is configured, so nothing is downloaded";
     EXPECT_EQ(window->CurrentAd()->AndroidAppID, "com.studio.twerksmash");
 
     TorvinSDKSlim::GameManager::Instance().StartGame();
@@ -89,5 +112,48 @@ TEST(PromoSceneTest, TheSecondLaunchShowsTheWindowPlayingTheGamesOwnClipUntilThe
     EXPECT_EQ(player.State(), engine::VideoPlayer::eState::Idle) << "a hidden window decodes nothing";
     TorvinSDKSlim::GameManager::Instance().ResetGame();
     EXPECT_TRUE(window->Object().ActiveInHierarchy());
+}
+
+TEST(PromoSceneTest, AConfiguredClipAddressIsDownloadedIntoTheDataFolderAndPlaysInTheWindowFromThenOn)
+{
+    const std::vector<uint8_t> clip = videotest::MakeClip(6, 10);
+    videotest::TempDir served;
+    const std::string text = engine::EncodeBase64(clip);
+    videotest::WriteFile(served.path / "clip.b64", std::vector<uint8_t>(text.begin(), text.end()));
+    devserver::DevServer server({served.path / "clip.b64", {}, 0});
+    ASSERT_TRUE(server.Start());
+    videotest::TempDir config;
+    const std::string settings =
+        R"({"CrossPromo": {"VideoAdUrlBase64": ")" + server.Url("/config") + R"("}})";
+    videotest::WriteFile(config.path / "GameSettings.json",
+                         std::vector<uint8_t>(settings.begin(), settings.end()));
+
+    videotest::TempDir data;
+    {
+        Launch first(data.path, config.path);
+        first.Frames(3);
+    }
+    EXPECT_EQ(server.ConfigRequests(), 0u) << "the window, hidden on the first launch, downloads nothing";
+    Launch second(data.path, config.path);
+    TorvinSDKSlim::CrossPromoVid* window = second.Window();
+    ASSERT_NE(window, nullptr);
+    engine::VideoPlayer& player = *window->m_VideoPlayer.Get();
+    const std::filesystem::path file = data.path / TorvinSDKSlim::VideoAdPlayer::k_AdName;
+    ASSERT_TRUE(second.FramesUntil([&] { return player.Source() == engine::VideoPlayer::eSource::Url; }));
+    ASSERT_TRUE(second.FramesUntil([&] { return player.IsPlaying(); }));
+    EXPECT_EQ(server.ConfigRequests(), 1u);
+    EXPECT_EQ(videotest::ReadFile(file), clip);
+    EXPECT_EQ(std::filesystem::path(player.Url().substr(7)), std::filesystem::absolute(file));
+    EXPECT_EQ(player.Info().frameRate, 10.0) << "the downloaded clip, not the built-in one, plays";
+
+    TorvinSDKSlim::GameManager::Instance().StartGame();
+    EXPECT_EQ(player.State(), engine::VideoPlayer::eState::Idle);
+    TorvinSDKSlim::GameManager::Instance().ResetGame();
+    ASSERT_TRUE(window->Object().ActiveInHierarchy());
+    ASSERT_TRUE(second.FramesUntil([&] { return player.IsPlaying(); }));
+    EXPECT_EQ(player.Source(), engine::VideoPlayer::eSource::Url)
+        << "the next showing keeps the downloaded clip";
+    EXPECT_EQ(server.ConfigRequests(), 1u) << "downloaded once per launch";
+    server.Stop();
 }
 }  // namespace

@@ -228,3 +228,27 @@ TEST(AutoplayTest, TheSameSeedGivesTheSameReportTwice)
         EXPECT_EQ(line.rfind(prefix, 0), 0u) << line;
     }
 }
+
+TEST(AutoplayTest, ALevelLineNamesTheVideoWatchedOnItsOwnScreen)
+{
+    Launch launch(FreshDir("triple-ads"));
+    ASSERT_NE(launch.session, nullptr);
+    scene::AutoplayOptions options = launch.Options(scene::ePlayerKind::Good, 2);
+    options.screens.triple = true;
+    std::ostringstream out;
+    ASSERT_EQ(scene::RunAutoplay(launch.engine, *launch.session, options, out), 0) << out.str();
+    std::istringstream lines(out.str());
+    std::string line;
+    for (int level = 1; level <= 2; ++level)
+    {
+        ASSERT_TRUE(std::getline(lines, line));
+        SCOPED_TRACE(line);
+        ASSERT_NE(line.find("screen=Screen_LevelCompleted:triple"), std::string::npos);
+        // Each tripled level saw its own video, once: the first one is not left to the second.
+        const std::size_t ads = line.find(" ads=");
+        ASSERT_NE(ads, std::string::npos);
+        const std::string seen = line.substr(ads + 5, line.find(' ', ads + 1) - ads - 5);
+        EXPECT_TRUE(seen == "rewarded" || seen == "banner+rewarded") << seen;
+        EXPECT_NE(line.find("coins=" + std::to_string(270 * level)), std::string::npos);
+    }
+}

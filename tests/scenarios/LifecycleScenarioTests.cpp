@@ -21,7 +21,6 @@
 #include "platform/device/PreferenceStore.h"
 #include "platform/input/Input.h"
 #include "platform/render/SdlPlatform.h"
-#include "scene/game/StartGame.h"
 #include "scene/session/GameSession.h"
 
 namespace
@@ -126,7 +125,7 @@ TEST_P(AwayTest, ALevelInPlayPausesWithTimeStoppedAndProgressSavedThenGoesOn)
     game.StartLevel();
     const float walked = game.CharacterZ();
     ASSERT_GT(walked, 0.1f) << "the character walks before the game goes away";
-    engine::PreferenceStore& store = game.session->Services().Store();
+    engine::PreferenceStore& store = game.session->Store();
     store.SetInt("Probe", 1);
     const auto snapshots = store.SnapshotCount();
 
@@ -192,11 +191,11 @@ TEST(QuitTest, AQuitEventEndsTheRunWithEverythingSaved)
     Game game("quit");
     ASSERT_NE(game.session, nullptr);
     game.StartLevel();
-    game.session->Services().Store().SetInt("Probe", 42);
+    game.session->Store().SetInt("Probe", 42);
     game.Send({AppEvent(SDL_QUIT)});
     EXPECT_TRUE(game.engine.QuitRequested());
     game.platform->NotifyQuitOnce();
-    EXPECT_FALSE(game.session->Services().Store().IsDirty());
+    EXPECT_FALSE(game.session->Store().IsDirty());
     engine::PreferenceStore reread(game.data);
     EXPECT_EQ(reread.GetInt("Probe", 0), 42);
 }

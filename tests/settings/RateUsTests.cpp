@@ -19,7 +19,7 @@ GameSettings& Settings()
 void Complete(int i_StoredLevel)
 {
     StorageManager::Instance().SetCurrentLevel(i_StoredLevel);
-    Managers::GetAnalytics().LevelCompleted();
+    AnalyticsManager::Instance().LevelCompleted();
 }
 
 TEST(RateUs, WithTheDefaultsItShowsOnCompletingLevelsSixFifteenAndTwentyFiveOnceEach)
@@ -29,7 +29,7 @@ TEST(RateUs, WithTheDefaultsItShowsOnCompletingLevelsSixFifteenAndTwentyFiveOnce
     std::vector<int> shownAt;
     for (int stored = 1; stored <= 30; ++stored)
     {
-        Managers::GetAnalytics().LevelLoaded();  // the load moment is not the configured one
+        AnalyticsManager::Instance().LevelLoaded();  // the load moment is not the configured one
         EXPECT_FALSE(popup.IsOpen()) << stored;
         Complete(stored);
         if (popup.IsOpen())
@@ -58,7 +58,7 @@ TEST(RateUs, TheLoadModeTheRemoteSwitchAndWholeNumberMatching)
     Complete(14);
     EXPECT_FALSE(popup.IsOpen()) << "not on completion in load mode";
     StorageManager::Instance().SetCurrentLevel(14);
-    Managers::GetAnalytics().LevelLoaded();
+    AnalyticsManager::Instance().LevelLoaded();
     ASSERT_TRUE(popup.IsOpen());
     popup.ButtonLater->Press();
     EXPECT_TRUE(popup.TryShowRateUsOnSpecificLevel(5, ePopupMode::LevelLoad)) << "_5_ is not part of _15_";

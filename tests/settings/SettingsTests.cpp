@@ -33,10 +33,14 @@ bool OnImageShown(const ToggleButton& i_Toggle)
            !i_Toggle.m_ToggleImage->OffImage->Object().ActiveSelf();
 }
 
+// Opens the settings screen from the start screen and waits until it takes taps (a screen that has
+// just been shown holds its buttons for a moment).
 void OpenSettings(SettingsScene& i_Scene)
 {
+    constexpr int k_GuardFrames = 20;
+    i_Scene.Frames(k_GuardFrames);
     i_Scene.Welcome().GetTransform().Find("SettingsButton")->Object().GetComponent<ExtendedButton>()->Press();
-    i_Scene.Frame();
+    i_Scene.Frames(k_GuardFrames);
 }
 
 TEST(SettingsScreen, AFreshInstallShowsEverythingOnAndTheSettingsButtonOpensIt)
@@ -193,6 +197,7 @@ TEST(ConsentScreen, LinksOpenOnlyHttpsAddressesAndLeaveTheScreenOpen)
     GDPRData& gdpr = GameConfig::Instance()->Menus.GDPR;
     GameConfig::Instance()->Menus.OpenGDPRScreen();
     Screen_GDPR& consent = scene.Consent();
+    scene.Frames(20);  // past the moment a new screen holds its buttons
     struct Case
     {
         const char* url;

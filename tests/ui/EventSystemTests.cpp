@@ -149,6 +149,7 @@ TEST(EventSystem, ClickNeedsDownAndUpOnTheSameInteractableObject)
         Vector2 upAt;
         void (*between)(EventScene&);
         std::vector<std::string> expected;
+        void (*before)(EventScene&) = nullptr;
     };
     const Case cases[] = {
         {"same object", {0, 0}, [](EventScene&) {}, {"Front.Click"}},
@@ -163,10 +164,28 @@ TEST(EventSystem, ClickNeedsDownAndUpOnTheSameInteractableObject)
          [](EventScene& f) { f.group->SetInteractable(false); },
          {}},
         {"its object was deactivated", {0, 0}, [](EventScene& f) { f.front->SetActive(false); }, {}},
+        {"it went down while its group held taps and was interactable again by the up",
+         {0, 0},
+         [](EventScene& f) { f.group->SetInteractable(true); },
+         {},
+         [](EventScene& f) { f.group->SetInteractable(false); }},
+        {"its group held taps for a frame while the finger stayed down",
+         {0, 0},
+         [](EventScene& f)
+         {
+             f.group->SetInteractable(false);
+             f.engine.Frame(0.016f);
+             f.group->SetInteractable(true);
+         },
+         {}},
     };
     for (const Case& c : cases)
     {
         EventScene f;
+        if (c.before != nullptr)
+        {
+            c.before(f);
+        }
         f.Down(UiWorld::Screen({0, 0}));
         f.engine.Frame(0.016f);
         f.Move(UiWorld::Screen({300, -300}));

@@ -2,6 +2,9 @@
 // refusal of bytes that are no playable MP4.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <span>
+
 #include "VideoTestClips.h"
 #include "platform/video/VideoDecoder.h"
 
@@ -61,10 +64,49 @@ TEST(VideoDecoderTest, LargeClipsComeOutScaledDownWithTheirAspect)
     EXPECT_EQ(decoder.Info().height, VideoDecoder::k_MaxSide / 2);
 }
 
+// The scaler of the codec library stores whole blocks of pixels, so at many widths it wrote past
+// the last row of the frame buffer (8 bytes at the shipped clip's 270 pixels, 40 at 6), which
+// corrupted the heap under the player's frame ring. A guard band after the frame must stay intact.
+TEST(VideoDecoderTest, WritesExactlyOneFrameAndNotAByteBeyondAtEveryWidth)
+{
+    struct Case
+    {
+        int width, height;
+    };
+    for (const Case c : {Case{6, 6}, Case{30, 48}, Case{32, 48}, Case{270, 480}, Case{2046, 64}})
+    {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        const std::vector<uint8_t> clip = MakeClip(2, 10, c.width, c.height);
+        ASSERT_FALSE(clip.empty());
+        VideoDecoder decoder;
+        std::string error;
+        ASSERT_TRUE(decoder.Open(clip, error)) << error;
+        const std::size_t size = static_cast<std::size_t>(decoder.Info().width) *
+                                 static_cast<std::size_t>(decoder.Info().height) * 4;
+        constexpr std::size_t k_Guard = 256;
+        constexpr uint8_t k_Mark = 0xA5;
+        std::vector<uint8_t> memory(size + k_Guard, k_Mark);
+        double time = 0.0;
+        ASSERT_EQ(decoder.Next(std::span<uint8_t>(memory.data(), size), time, error),
+                  VideoDecoder::eResult::Frame)
+            << error;
+        EXPECT_EQ(HueAtCentre(memory, decoder.Info().width, decoder.Info().height), eHue::Red);
+        const auto touched = std::find_if(memory.begin() + static_cast<std::ptrdiff_t>(size), memory.end(),
+                                          [](uint8_t i_Byte) { return i_Byte != k_Mark; });
+        EXPECT_EQ(touched, memory.end())
+            << "byte " << (touched - memory.begin()) - static_cast<std::ptrdiff_t>(size)
+            << " past the frame was written";
+
+        std::vector<uint8_t> small(size - 1);
+        EXPECT_EQ(decoder.Next(std::span<uint8_t>(small), time, error), VideoDecoder::eResult::Error);
+    }
+}
+
 TEST(VideoDecoderTest, RefusesBytesThatAreNoPlayableMp4)
 {
     const std::vector<uint8_t> clip = MakeClip();
-    const std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    const std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n',
+                                      0,    0,   0,   13,  'I',  'H',  'D',  'R'};
     std::vector<uint8_t> noise(4096);
     std::mt19937 random(7);
     for (uint8_t& b : noise)

@@ -19,7 +19,8 @@ namespace
 {
 int LaunchCount()
 {
-    return StorageManager::IsInstanceNull() ? 0 : StorageManager::Instance().GameLaunchCount();
+    const StorageManager* storage = StorageManager::Find();
+    return storage != nullptr ? storage->GameLaunchCount() : 0;
 }
 }  // namespace
 
@@ -96,7 +97,9 @@ void CrossPromoVid::OnEnable()
     if (!m_AdConfigs.empty())
     {
         m_CurrentAd = m_Random.RangeInt(0, static_cast<int>(m_AdConfigs.size()));
-        if (engine::VideoPlayer* player = m_VideoPlayer.Get())
+        // A player that a download pointed at its file keeps playing that file.
+        engine::VideoPlayer* player = m_VideoPlayer.Get();
+        if (player != nullptr && player->Source() != engine::VideoPlayer::eSource::Url)
         {
             player->SetClip(m_AdConfigs[static_cast<std::size_t>(m_CurrentAd)].VideoClip);
         }

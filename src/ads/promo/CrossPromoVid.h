@@ -6,7 +6,8 @@
 // player closes it; after that it returns once ShowGameWonCountdown levels were won or
 // ShowGameOverCountdown lost for good since it was last shown. A level start hides it. The
 // component sits on the window's own object: showing activates it, and each activation picks a
-// game and a line at random (from the window's own random stream).
+// game and a line at random (from the window's own random stream), and gives the player that
+// game's clip, unless a download (VideoAdPlayer) has pointed the player at a file of its own.
 #include <string>
 #include <vector>
 

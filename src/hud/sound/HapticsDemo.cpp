@@ -43,7 +43,7 @@ void HapticsDemo::Start()
         button->AddClickListener(
             [kind]
             {
-                if (HapticManager* haptics = Managers::GetHapticManager())
+                if (HapticManager* haptics = HapticManager::Find())
                 {
                     haptics->Haptic(kind, false, true);
                 }

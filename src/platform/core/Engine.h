@@ -30,6 +30,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -92,6 +93,8 @@ class Engine
     // Services are called in the order they were added; the engine does not own them.
     void AddService(EngineService& i_Service);
     void RemoveService(EngineService& i_Service);
+    // The services in the order the frame calls them.
+    std::span<EngineService* const> Services() const { return m_Services; }
 
     // Objects.
     SceneObject& CreateObject(std::string i_Name, Transform* i_Parent = nullptr);
@@ -111,8 +114,17 @@ class Engine
     void LoadScene(std::string_view i_Name);
     std::shared_ptr<AsyncSceneLoad> LoadSceneAsync(std::string_view i_Name);
     Scene* ActiveScene() const { return m_ActiveScene; }
+    // At most two scenes are loaded at once; the list is a value, so walking it allocates nothing.
+    struct LoadedSceneList
+    {
+        Scene* scenes[2] = {nullptr, nullptr};
+        std::size_t count = 0;
+        Scene* const* begin() const { return scenes; }
+        Scene* const* end() const { return scenes + count; }
+        std::size_t size() const { return count; }
+    };
     // Loaded scenes in order: the active one, then the keep-alive one.
-    std::vector<Scene*> LoadedScenes() const;
+    LoadedSceneList LoadedScenes() const;
     Event<Scene&> SceneLoaded;
 
     // Application notifications, delivered to every live component and to the services.

@@ -182,17 +182,16 @@ bool Engine::HasScene(std::string_view i_Name) const
     return m_SceneBuilders.find(std::string(i_Name)) != m_SceneBuilders.end();
 }
 
-std::vector<Scene*> Engine::LoadedScenes() const
+Engine::LoadedSceneList Engine::LoadedScenes() const
 {
-    std::vector<Scene*> scenes;
-    scenes.reserve(2);
+    LoadedSceneList scenes;
     if (m_ActiveScene != nullptr && m_ActiveScene->m_Loaded)
     {
-        scenes.push_back(m_ActiveScene);
+        scenes.scenes[scenes.count++] = m_ActiveScene;
     }
     if (m_KeepAlive != nullptr)
     {
-        scenes.push_back(m_KeepAlive);
+        scenes.scenes[scenes.count++] = m_KeepAlive;
     }
     return scenes;
 }

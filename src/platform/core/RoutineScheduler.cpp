@@ -1,5 +1,6 @@
 #include "platform/core/RoutineScheduler.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <exception>
 #include <new>
@@ -15,7 +16,7 @@ namespace
 // allocates nothing once the classes are warm. Main thread only.
 class FramePool
 {
-public:
+  public:
     static constexpr std::size_t k_ClassSize = 64;
     static constexpr std::size_t k_Classes = 32;  // frames up to 2 KiB are pooled
 
@@ -26,12 +27,13 @@ public:
         {
             return ::operator new(i_Size);
         }
-        if (Node* node = m_Free[cls])
+        if (m_Free[cls] == nullptr)
         {
-            m_Free[cls] = node->next;
-            return node;
+            Grow(cls);
         }
-        return ::operator new(cls * k_ClassSize);
+        Node* node = m_Free[cls];
+        m_Free[cls] = node->next;
+        return node;
     }
 
     void Free(void* i_Pointer, std::size_t i_Size)
@@ -49,23 +51,47 @@ public:
 
     ~FramePool()
     {
-        for (Node*& head : m_Free)
+        while (m_Blocks != nullptr)
         {
-            while (head != nullptr)
-            {
-                Node* next = head->next;
-                ::operator delete(head);
-                head = next;
-            }
+            Block* next = m_Blocks->next;
+            ::operator delete(m_Blocks);
+            m_Blocks = next;
         }
     }
 
-private:
+  private:
     struct Node
     {
         Node* next;
     };
+    // Frames of a class come a block of about 4 KiB at a time: a new peak of routines alive at
+    // once (more objects in flight than ever before) then costs one allocation per block, not one
+    // per frame.
+    static constexpr std::size_t k_BlockBytes = 4096;
+    struct Block
+    {
+        Block* next;
+    };
+    static constexpr std::size_t k_BlockHeader = k_ClassSize;  // keeps every frame 64-byte aligned
+
+    void Grow(std::size_t i_Class)
+    {
+        const std::size_t frameSize = i_Class * k_ClassSize;
+        const std::size_t frames = std::max<std::size_t>(2, k_BlockBytes / frameSize);
+        auto* raw = static_cast<unsigned char*>(::operator new(k_BlockHeader + frameSize * frames));
+        auto* block = reinterpret_cast<Block*>(raw);
+        block->next = m_Blocks;
+        m_Blocks = block;
+        for (std::size_t i = 0; i < frames; ++i)
+        {
+            auto* node = reinterpret_cast<Node*>(raw + k_BlockHeader + i * frameSize);
+            node->next = m_Free[i_Class];
+            m_Free[i_Class] = node;
+        }
+    }
+
     Node* m_Free[k_Classes] = {};
+    Block* m_Blocks = nullptr;
 };
 
 FramePool& Pool()
@@ -76,8 +102,14 @@ FramePool& Pool()
 
 }  // namespace
 
-void* Routine::promise_type::operator new(std::size_t i_Size) { return Pool().Allocate(i_Size); }
-void Routine::promise_type::operator delete(void* i_Pointer, std::size_t i_Size) { Pool().Free(i_Pointer, i_Size); }
+void* Routine::promise_type::operator new(std::size_t i_Size)
+{
+    return Pool().Allocate(i_Size);
+}
+void Routine::promise_type::operator delete(void* i_Pointer, std::size_t i_Size)
+{
+    Pool().Free(i_Pointer, i_Size);
+}
 
 void Routine::promise_type::unhandled_exception()
 {
@@ -109,8 +141,8 @@ bool RoutineHandle::IsRunning() const
     return scheduler != nullptr && scheduler->IsRunning(*this);
 }
 
-void detail::SuspendOn(uint32_t i_Entry, eWaitKind i_Kind, double i_Seconds, bool (*i_Check)(void*), void* i_Context,
-                       RoutineHandle i_Other)
+void detail::SuspendOn(uint32_t i_Entry, eWaitKind i_Kind, double i_Seconds, bool (*i_Check)(void*),
+                       void* i_Context, RoutineHandle i_Other)
 {
     if (RoutineScheduler* scheduler = RoutineScheduler::Current())
     {
@@ -221,8 +253,8 @@ void RoutineScheduler::Resume(uint32_t i_Index)
     }
 }
 
-void RoutineScheduler::Suspend(uint32_t i_Entry, detail::eWaitKind i_Kind, double i_Seconds, bool (*i_Check)(void*),
-                               void* i_Context, RoutineHandle i_Other)
+void RoutineScheduler::Suspend(uint32_t i_Entry, detail::eWaitKind i_Kind, double i_Seconds,
+                               bool (*i_Check)(void*), void* i_Context, RoutineHandle i_Other)
 {
     Entry& e = m_Entries[i_Entry];
     e.wait = i_Kind;

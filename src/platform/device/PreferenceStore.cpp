@@ -278,6 +278,9 @@ void PreferenceStore::Save()
     m_HasPending = true;
     if (!m_Writer.joinable())
     {
+        // The writer swaps the two snapshots; sizing the second one now, while no writer runs,
+        // keeps later saves from allocating for it whichever snapshot they refill.
+        CopyPreferenceEntries(m_Values, m_Writing.entries);
         m_StopWriter = false;
         m_Writer = std::thread([this] { WriterLoop(); });
     }

@@ -2,6 +2,7 @@
 // Opening an address in the browser or the store, behind an interface so that tests and headless
 // runs never leave the process. Application::OpenURL checks the scheme before any opener is asked.
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine
@@ -14,11 +15,16 @@ class IUrlOpener
     virtual bool Open(const std::string& i_Url) = 0;
 };
 
-// Hands the address to the desktop's default handler (SDL_OpenURL).
+// Hands the address to the desktop's default handler (SDL_OpenURL). A desktop has no handler for
+// the phone stores' own schemes, so their addresses go to the store's web page instead.
 class DesktopUrlOpener final : public IUrlOpener
 {
   public:
     bool Open(const std::string& i_Url) override;
+
+    // "market://details?id=ID" -> the Android store's https page of ID; "itms-apps://REST" ->
+    // "https://REST"; any other address as it is.
+    static std::string DesktopAddress(std::string_view i_Url);
 };
 
 // Remembers every address it was asked to open, in order, and answers with a settable result.

@@ -27,6 +27,9 @@ void Button::Press()
 
 void Button::OnPointerClick(const PointerEventData& /*i_Event*/)
 {
-    Press();
+    if (PressBeganInteractable())
+    {
+        Press();
+    }
 }
 }  // namespace engine

@@ -85,6 +85,7 @@ void Selectable::OnEnable()
 void Selectable::OnDisable()
 {
     m_PointerDown = false;
+    m_PressArmed = false;
     m_PointerInside = false;
     // A hidden widget comes back in its plain colour.
     m_FadeTo = StateColor(eSelectionState::Normal);
@@ -118,6 +119,10 @@ void Selectable::Update()
 {
     // Canvas groups above may change interactability without telling the widget.
     const bool interactable = IsInteractable();
+    if (!interactable)
+    {
+        m_PressArmed = false;
+    }
     if (interactable != m_LastInteractable)
     {
         m_LastInteractable = interactable;
@@ -138,6 +143,7 @@ void Selectable::Update()
 void Selectable::OnPointerDown(const PointerEventData& /*i_Event*/)
 {
     m_PointerDown = true;
+    m_PressArmed = IsInteractable();
     RefreshTransition(false);
 }
 

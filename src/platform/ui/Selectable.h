@@ -52,6 +52,10 @@ class Selectable : public Component,
     eSelectionState CurrentState() const;
     bool IsPointerInside() const { return m_PointerInside; }
     bool IsPointerDown() const { return m_PointerDown; }
+    // Whether the current (or last) press went down while the widget was interactable and it has
+    // stayed so since: a press that began on a disabled widget never becomes a click when the
+    // widget turns interactable before the finger lifts.
+    bool PressBeganInteractable() const { return m_PressArmed; }
 
     void Awake() override;
     void OnEnable() override;
@@ -75,6 +79,7 @@ class Selectable : public Component,
     bool m_Interactable = true;
     bool m_PointerInside = false;
     bool m_PointerDown = false;
+    bool m_PressArmed = false;
     bool m_LastInteractable = true;
     eSelectionState m_TransitionState = eSelectionState::Normal;
     Color m_FadeFrom{1.0f};

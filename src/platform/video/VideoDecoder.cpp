@@ -1,6 +1,11 @@
 // FFmpeg behind VideoDecoder: a custom reader over the bytes in memory, the MP4 demuxer only,
 // the stream's own decoder on one thread, and a scaler to RGBA. The library's own log output is
 // silenced once; callers report failures in one line of their own.
+//
+// The scaler writes its rows in blocks: with a row of 270 pixels it stores 8 bytes past the end of
+// the last row, with 6 pixels 40. It therefore scales into a frame of the library's own layout
+// (aligned rows, padded end) and the rows are copied out from there, so the caller's buffer gets
+// exactly width × height × 4 bytes.
 #include "platform/video/VideoDecoder.h"
 
 extern "C"
@@ -43,6 +48,7 @@ struct VideoDecoder::Impl
     AVCodecContext* codec = nullptr;
     AVPacket* packet = nullptr;
     AVFrame* frame = nullptr;
+    AVFrame* rgba = nullptr;  // the scaler's output at the announced size
     SwsContext* scaler = nullptr;
     int stream = -1;
     double timeBase = 0.0;
@@ -53,6 +59,7 @@ struct VideoDecoder::Impl
     ~Impl()
     {
         sws_freeContext(scaler);
+        av_frame_free(&rgba);
         av_frame_free(&frame);
         av_packet_free(&packet);
         avcodec_free_context(&codec);
@@ -131,17 +138,19 @@ bool VideoDecoder::Open(std::vector<uint8_t> i_Bytes, std::string& o_Error)
     auto impl = std::make_unique<Impl>();
     impl->bytes = std::move(i_Bytes);
     auto* buffer = static_cast<uint8_t*>(av_malloc(k_IoBufferSize));
-    impl->io = buffer != nullptr
-                   ? avio_alloc_context(buffer, k_IoBufferSize, 0, impl.get(), &Impl::Read, nullptr, &Impl::Seek)
-                   : nullptr;
+    impl->io = buffer != nullptr ? avio_alloc_context(buffer, k_IoBufferSize, 0, impl.get(), &Impl::Read,
+                                                      nullptr, &Impl::Seek)
+                                 : nullptr;
     impl->format = avformat_alloc_context();
     impl->packet = av_packet_alloc();
     impl->frame = av_frame_alloc();
+    impl->rgba = av_frame_alloc();
     if (impl->io == nullptr)
     {
         av_free(buffer);
     }
-    if (impl->io == nullptr || impl->format == nullptr || impl->packet == nullptr || impl->frame == nullptr)
+    if (impl->io == nullptr || impl->format == nullptr || impl->packet == nullptr || impl->frame == nullptr ||
+        impl->rgba == nullptr)
     {
         o_Error = "out of memory";
         return false;
@@ -210,10 +219,19 @@ bool VideoDecoder::Open(std::vector<uint8_t> i_Bytes, std::string& o_Error)
     {
         m_Info.duration = static_cast<double>(impl->format->duration) / AV_TIME_BASE;
     }
-    const double scale = std::min(1.0, static_cast<double>(k_MaxSide) /
-                                           std::max(parameters->width, parameters->height));
+    const double scale =
+        std::min(1.0, static_cast<double>(k_MaxSide) / std::max(parameters->width, parameters->height));
     m_Info.width = std::max(1, static_cast<int>(std::lround(parameters->width * scale)));
     m_Info.height = std::max(1, static_cast<int>(std::lround(parameters->height * scale)));
+    impl->rgba->width = m_Info.width;
+    impl->rgba->height = m_Info.height;
+    impl->rgba->format = AV_PIX_FMT_RGBA;
+    if (av_frame_get_buffer(impl->rgba, 0) < 0)
+    {
+        o_Error = "out of memory";
+        m_Info = {};
+        return false;
+    }
     m_Impl = std::move(impl);
     return true;
 }
@@ -225,6 +243,23 @@ VideoDecoder::eResult VideoDecoder::Next(std::vector<uint8_t>& o_Rgba, double& o
         o_Error = "no clip is open";
         return eResult::Error;
     }
+    o_Rgba.resize(static_cast<std::size_t>(m_Info.width) * static_cast<std::size_t>(m_Info.height) * 4);
+    return Next(std::span<uint8_t>(o_Rgba), o_Time, o_Error);
+}
+
+VideoDecoder::eResult VideoDecoder::Next(std::span<uint8_t> o_Rgba, double& o_Time, std::string& o_Error)
+{
+    if (m_Impl == nullptr)
+    {
+        o_Error = "no clip is open";
+        return eResult::Error;
+    }
+    const std::size_t row = static_cast<std::size_t>(m_Info.width) * 4;
+    if (o_Rgba.size() < row * static_cast<std::size_t>(m_Info.height))
+    {
+        o_Error = "the frame buffer is too small";
+        return eResult::Error;
+    }
     Impl& d = *m_Impl;
     int badPackets = 0;
     for (;;)
@@ -233,8 +268,8 @@ VideoDecoder::eResult VideoDecoder::Next(std::vector<uint8_t>& o_Rgba, double& o
         if (code == 0)
         {
             const AVFrame& f = *d.frame;
-            if (f.width <= 0 || f.height <= 0 || f.width > k_MaxDeclaredSide || f.height > k_MaxDeclaredSide ||
-                f.format < 0)
+            if (f.width <= 0 || f.height <= 0 || f.width > k_MaxDeclaredSide ||
+                f.height > k_MaxDeclaredSide || f.format < 0)
             {
                 av_frame_unref(d.frame);
                 continue;
@@ -248,10 +283,12 @@ VideoDecoder::eResult VideoDecoder::Next(std::vector<uint8_t>& o_Rgba, double& o
                 o_Error = "unsupported pixel format";
                 return eResult::Error;
             }
-            o_Rgba.resize(static_cast<std::size_t>(m_Info.width) * static_cast<std::size_t>(m_Info.height) * 4);
-            uint8_t* planes[4] = {o_Rgba.data(), nullptr, nullptr, nullptr};
-            int strides[4] = {m_Info.width * 4, 0, 0, 0};
-            sws_scale(d.scaler, f.data, f.linesize, 0, f.height, planes, strides);
+            sws_scale(d.scaler, f.data, f.linesize, 0, f.height, d.rgba->data, d.rgba->linesize);
+            for (int y = 0; y < m_Info.height; ++y)
+            {
+                std::memcpy(o_Rgba.data() + row * static_cast<std::size_t>(y),
+                            d.rgba->data[0] + static_cast<std::ptrdiff_t>(d.rgba->linesize[0]) * y, row);
+            }
             const int64_t pts = f.best_effort_timestamp;
             o_Time = pts != AV_NOPTS_VALUE ? static_cast<double>(pts - d.startTime) * d.timeBase
                                            : static_cast<double>(d.frameIndex) / m_Info.frameRate;

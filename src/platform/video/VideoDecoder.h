@@ -15,10 +15,10 @@ namespace engine
 {
 struct VideoInfo
 {
-    int width = 0;             // of the decoded RGBA frames
+    int width = 0;  // of the decoded RGBA frames
     int height = 0;
-    double frameRate = 0.0;    // frames per second of the clip
-    double duration = 0.0;     // seconds; 0 when the file does not say
+    double frameRate = 0.0;  // frames per second of the clip
+    double duration = 0.0;   // seconds; 0 when the file does not say
 };
 
 class VideoDecoder
@@ -47,6 +47,9 @@ class VideoDecoder
     // The next frame as RGBA rows (top first) into o_Rgba, resized to width × height × 4, and its
     // presentation time in seconds from the start of the clip.
     eResult Next(std::vector<uint8_t>& o_Rgba, double& o_Time, std::string& o_Error);
+    // The same into memory of the caller's: exactly width × height × 4 bytes are written, never a
+    // byte beyond, and a smaller o_Rgba is an error.
+    eResult Next(std::span<uint8_t> o_Rgba, double& o_Time, std::string& o_Error);
     // Back to the first frame; false when the stream cannot seek.
     bool Rewind();
 

@@ -220,10 +220,9 @@ void AutoplayBot::ActRandom(GameManager& i_Manager)
         case eGameState::GameOver:
         case eGameState::Finished:
         {
-            // Any button of the result screen that can be tapped now, but for the video buttons:
-            // what a video does is the ads layer's, and the policy answers play it.
+            // Any button of the result screen that can be tapped now, the video buttons too.
             ScreenAnswer answer;
-            if (AnyButtonOfShownScreen(Uniform(), false, answer))
+            if (AnyButtonOfShownScreen(Uniform(), true, answer))
             {
                 TapAt(answer.point);
                 NoteAnswer(answer);
@@ -385,6 +384,10 @@ void AutoplayBot::Look()
         {
             CloseLevel(false);
         }
+        if (!m_Results.empty() && !m_Results.back().settled)
+        {
+            m_Results.back().ads = m_AdsSeen.Take();
+        }
         return;
     }
 
@@ -472,6 +475,9 @@ void AutoplayBot::SettleLast()
     }
     LevelResult& last = m_Results.back();
     last.settled = true;
+    // The screens after a level play their videos (triple, revive) before the game moves on, so
+    // the level's ads are counted up to here, not up to its end.
+    last.ads = m_AdsSeen.Take();
     const TorvinSDKSlim::StorageManager* storage = TorvinSDKSlim::StorageManager::Find();
     last.coins = storage != nullptr ? storage->CoinsAmount() : 0;
 }
@@ -487,7 +493,6 @@ void AutoplayBot::CloseLevel(bool i_Won)
             m_Current.multiplier = multiplier->CurrentMultiplier();
         }
     }
-    m_Current.ads = m_AdsSeen.Take();
     m_Results.push_back(m_Current);
 }
 

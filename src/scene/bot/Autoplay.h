@@ -101,7 +101,7 @@ struct LevelResult
     bool settled = false;
     int coins = 0;
     std::string screens;
-    std::string ads = "none";  // ads shown since the previous level ended (AdsSeen)
+    std::string ads = "none";  // ads shown from the previous level's screens to this one's (AdsSeen)
 };
 
 // "level <n> <won|lost> objects=<k> smashed=<s> missed=<m> unbreakable_hits=<u> multiplier=<x>

@@ -6,6 +6,7 @@
 #include "framework/AnalyticsManager.h"
 #include "framework/BackKey.h"
 #include "framework/BackgroundPause.h"
+#include "framework/GameConfig.h"
 #include "framework/GameManager.h"
 #include "framework/HapticManager.h"
 #include "framework/InteractionManager.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/SpriteAtlas.h"
+#include "scene/debug/GameLoopButtonsTemplate.h"
 #include "scene/settings/RateUsPart.h"
 #include "scene/sound/SoundPart.h"
 #include "scene/ui/UiPart.h"
@@ -75,6 +77,11 @@ SplashScreenManager& BuildSplash(engine::Engine& i_Engine, engine::SceneObject& 
 
 Managers& BuildFrameworkObjects(engine::Engine& i_Engine, const GameSceneOptions& i_Options)
 {
+    // The game manager creates the debug button row from the configuration at its creation.
+    if (GameConfig* config = GameConfig::Instance())
+    {
+        config->Debug.GameLoopButtonsTemplate = debug::GameLoopButtonsTemplate();
+    }
     engine::SceneObject& root = i_Engine.CreateObject("Managers");
     Managers& registry = root.AddComponent<Managers>();
     registry.IsHapticEnabled = true;

@@ -1,6 +1,8 @@
 #include "scene/promo/PromoWindow.h"
 
 #include "ads/promo/CrossPromoVid.h"
+#include "ads/promo/VideoAdPlayer.h"
+#include "framework/GameSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
@@ -26,13 +28,14 @@ constexpr Vector2 k_VideoSize{270.0f, 480.0f};  // the clip's own 9:16
 
 engine::SceneObject& Create(const char* i_Name, engine::SceneObject* i_Parent)
 {
-    engine::SceneObject& object =
-        engine::Engine::Current().CreateObject(i_Name, i_Parent != nullptr ? &i_Parent->GetTransform() : nullptr);
+    engine::SceneObject& object = engine::Engine::Current().CreateObject(
+        i_Name, i_Parent != nullptr ? &i_Parent->GetTransform() : nullptr);
     object.SetLayer(TorvinSDKSlim::art::Layers::k_UI);
     return object;
 }
 
-engine::RectTransform& Rect(engine::SceneObject& i_Object, Vector2 i_Anchor, Vector2 i_Size, Vector2 i_Position)
+engine::RectTransform& Rect(engine::SceneObject& i_Object, Vector2 i_Anchor, Vector2 i_Size,
+                            Vector2 i_Position)
 {
     auto& rect = i_Object.AddComponent<engine::RectTransform>();
     rect.SetAnchors(i_Anchor, i_Anchor);
@@ -41,7 +44,8 @@ engine::RectTransform& Rect(engine::SceneObject& i_Object, Vector2 i_Anchor, Vec
     return rect;
 }
 
-engine::Image& Panel(engine::SceneObject& i_Object, const char* i_Sprite, const engine::Color& i_Color, bool i_Raycast)
+engine::Image& Panel(engine::SceneObject& i_Object, const char* i_Sprite, const engine::Color& i_Color,
+                     bool i_Raycast)
 {
     auto& image = i_Object.AddComponent<engine::Image>();
     image.SetSprite(engine::SpriteAtlas::Default().Find(i_Sprite));
@@ -66,8 +70,9 @@ engine::Text& Label(engine::SceneObject& i_Parent, const char* i_Text, float i_S
     return text;
 }
 
-engine::Button& ButtonWith(engine::SceneObject& i_Parent, const char* i_Name, Vector2 i_Anchor, Vector2 i_Size,
-                           Vector2 i_Position, const engine::Color& i_Color, const char* i_Label, float i_FontSize)
+engine::Button& ButtonWith(engine::SceneObject& i_Parent, const char* i_Name, Vector2 i_Anchor,
+                           Vector2 i_Size, Vector2 i_Position, const engine::Color& i_Color,
+                           const char* i_Label, float i_FontSize)
 {
     engine::SceneObject& object = Create(i_Name, &i_Parent);
     Rect(object, i_Anchor, i_Size, i_Position);
@@ -114,6 +119,11 @@ engine::SceneObject& BuildPromoWindow()
     player.isLooping = true;
     player.playOnAwake = true;
     player.SetTargetImage(&screen);
+    // With an address configured, a downloaded clip takes the built-in one's place once it is in
+    // the data folder; it starts downloading the first time the window shows.
+    auto& download = video.AddComponent<TorvinSDKSlim::VideoAdPlayer>();
+    download.VideoPlayer = &player;
+    download.VideoAdUrlBase64 = TorvinSDKSlim::GameSettings::Instance()->CrossPromo.VideoAdUrlBase64;
 
     engine::Button& play = ButtonWith(window, "PlayButton", {0.5f, 0.0f}, {300.0f, 86.0f}, {0.0f, 62.0f},
                                       {0.2f, 0.75f, 0.3f, 1.0f}, "PLAY", 46.0f);

@@ -67,7 +67,7 @@ void ExtendedButton_RV::OnClick()
     ClickCallback success = m_SuccessCallback;
     ClickCallback fail = m_FailCallback;
     m_ShowingVideo = true;
-    const eRewardVideoCallResult result = Managers::GetAds().ShowRewardVideo(
+    const eRewardVideoCallResult result = AdsManagerBase::Instance().ShowRewardVideo(
         [self, generation, success]
         {
             ExtendedButton_RV* button = self.Get();
@@ -93,7 +93,7 @@ void ExtendedButton_RV::OnClick()
             ExtensionMethods::InvokeSafe(fail);
             if (current && button->m_IsSetup)
             {
-                button->SetInteractable(Managers::GetAds().IsRewardVideoLoaded());
+                button->SetInteractable(AdsManagerBase::Instance().IsRewardVideoLoaded());
             }
         },
         m_PlacementID);
@@ -113,7 +113,7 @@ void ExtendedButton_RV::StartTracking()
         AdsManagerBase::OnRewardVideoAvailabilityChange
             .Subscribe<&ExtendedButton_RV::onRewardVideoAvailabilityChange>(this);
     }
-    SetInteractable(Managers::GetAds().IsRewardVideoLoaded());
+    SetInteractable(AdsManagerBase::Instance().IsRewardVideoLoaded());
 }
 
 void ExtendedButton_RV::StopTracking()

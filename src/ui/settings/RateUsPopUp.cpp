@@ -14,11 +14,7 @@ namespace
 {
 AnalyticsManager* Analytics()
 {
-    if (Managers::IsInstanceNull() && engine::FindObjectOfType<Managers>() == nullptr)
-    {
-        return nullptr;
-    }
-    return &Managers::GetAnalytics();
+    return AnalyticsManager::Find();
 }
 }  // namespace
 
@@ -113,24 +109,18 @@ void RateUsPopUp::CloseRateUs()
 void RateUsPopUp::Awake()
 {
     // The interaction manager offers the popup to the framework.
-    if (!Managers::IsInstanceNull() || engine::FindObjectOfType<Managers>() != nullptr)
+    if (InteractionManager* interaction = InteractionManager::Find())
     {
-        if (InteractionManager* interaction = Managers::Instance().InteractionManager.Get())
-        {
-            interaction->RateUsPopup = this;
-        }
+        interaction->RateUsPopup = this;
     }
 }
 
 void RateUsPopUp::OnDestroy()
 {
-    if (!Managers::IsInstanceNull())
+    if (InteractionManager* interaction = InteractionManager::Find();
+        interaction != nullptr && interaction->RateUsPopup.Get() == this)
     {
-        if (InteractionManager* interaction = Managers::Instance().InteractionManager.Get();
-            interaction != nullptr && interaction->RateUsPopup.Get() == this)
-        {
-            interaction->RateUsPopup = nullptr;
-        }
+        interaction->RateUsPopup = nullptr;
     }
 }
 
