@@ -416,6 +416,12 @@ void SimulatedMediationNetwork::LoadFullscreen(std::map<std::string, AdUnitState
              });
 }
 
+void SimulatedMediationNetwork::SetFillRate(float i_FillRate)
+{
+    const std::lock_guard<std::mutex> lock(m_Mutex);
+    m_Scenario.fillRate = std::clamp(i_FillRate, 0.0f, 1.0f);
+}
+
 void SimulatedMediationNetwork::LoadInterstitial(const std::string& i_AdUnitId)
 {
     const std::lock_guard<std::mutex> lock(m_Mutex);
