@@ -41,6 +41,7 @@
 #include "scene/sample/SampleScene.h"
 #include "scene/bot/Autoplay.h"
 #include "scene/session/GameSession.h"
+#include "scene/sound/SoundRecipes.h"
 
 namespace app
 {
@@ -123,6 +124,10 @@ Program::Program(Options i_Options, std::chrono::steady_clock::time_point i_Star
     {
         m_Options.frames = 1;
     }
+    if (m_Options.reportStartup)
+    {
+        m_StartupSteps = std::make_unique<StartupSteps>(m_Started);
+    }
 }
 
 Program::~Program()
@@ -178,7 +183,9 @@ bool Program::OpenDisplay(eDisplay i_Display)
         return false;
     }
     m_Window->SetIcon(scene::DrawAppIcon(64));
+    MarkStartupStep("window");
     m_Renderer = engine::CreateGlRenderer(*m_Window, error);
+    MarkStartupStep("renderer");
     if (m_Renderer == nullptr)
     {
         std::fprintf(stderr, "game: the GL context cannot run the renderer: %s\n", error.c_str());
@@ -256,6 +263,11 @@ int Program::RunGame()
     // while the window and its GL context come up, so the first frame waits for neither. A run
     // without a picture never rasterises them.
     const eDisplay display = ChooseDisplay();
+    // So are the game's sounds, which the scene's first frame needs whether or not it is drawn.
+    if (!m_Options.sample && m_Options.benchFrames == 0)
+    {
+        scene::PrepareGameSoundBank();
+    }
     std::thread atlases;
     if (display != eDisplay::None)
     {
@@ -270,6 +282,7 @@ int Program::RunGame()
     if (atlases.joinable())
     {
         atlases.join();
+        MarkStartupStep("atlases");
     }
     if (!opened)
     {
@@ -308,6 +321,7 @@ int Program::RunGame()
     {
         return 1;
     }
+    MarkStartupStep("game");
     if (m_Options.printRemote)
     {
         return app::PrintRemoteValues(*m_Engine, stdout);
@@ -445,12 +459,26 @@ void Program::ReportStartup()
     {
         return;
     }
+    MarkStartupStep("first frame");
     m_Renderer->Finish();  // the first frame's pixels are done
+    MarkStartupStep("its pixels");
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_Started).count();
     std::printf("startup: first frame rendered %.1f ms after the process started (%s)\n", ms,
                 m_Renderer->Description().c_str());
+    if (m_StartupSteps != nullptr)
+    {
+        std::printf("startup: %s\n", m_StartupSteps->Describe().c_str());
+    }
     std::fflush(stdout);
+}
+
+void Program::MarkStartupStep(std::string_view i_Step)
+{
+    if (m_StartupSteps != nullptr)
+    {
+        m_StartupSteps->Mark(i_Step);
+    }
 }
 
 int Program::WriteScreenshot()

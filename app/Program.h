@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Options.h"
+#include "StartupSteps.h"
 
 namespace engine
 {
@@ -66,11 +67,14 @@ class Program
     int RunGame();
 
     void ReportStartup();
+    // Ends a step of start-up when --report-startup asked for them.
+    void MarkStartupStep(std::string_view i_Step);
     // True once a quit signal arrived; the first call after it asks the engine to quit.
     bool CheckQuitSignal();
 
     Options m_Options;
     std::chrono::steady_clock::time_point m_Started;
+    std::unique_ptr<StartupSteps> m_StartupSteps;  // with --report-startup
     std::unique_ptr<engine::Engine> m_Engine;
     std::unique_ptr<engine::Window> m_Window;
     std::unique_ptr<engine::Renderer> m_Renderer;

@@ -135,6 +135,21 @@ TEST(Synth, MixOverlayAndConcatenateCombineClips)
     EXPECT_EQ(later.SampleAt(2399, 0), 0.25f);
     EXPECT_EQ(later.SampleAt(2400, 0), 0.75f);
     EXPECT_EQ(later.SampleAt(7199, 0), 0.5f);
+
+    // A short clip laid inside a longer one leaves the longer one's ends as they were.
+    std::vector<float> ramp(9600);
+    for (std::size_t i = 0; i < ramp.size(); ++i)
+    {
+        ramp[i] = static_cast<float>(i) / 9600.0f;
+    }
+    const AudioClip longClip("long", ramp);
+    const AudioClip inside = Synth::Overlay(longClip, mono, 0.05f, -1.0f);
+    ASSERT_EQ(inside.FrameCount(), 9600u);
+    EXPECT_EQ(inside.SampleAt(2399, 0), ramp[2399]);
+    EXPECT_EQ(inside.SampleAt(2400, 0), ramp[2400] - 0.25f);
+    EXPECT_EQ(inside.SampleAt(7199, 0), ramp[7199] - 0.25f);
+    EXPECT_EQ(inside.SampleAt(7200, 0), ramp[7200]);
+    EXPECT_EQ(inside.SampleAt(9599, 0), ramp[9599]);
 }
 
 TEST(Synth, DegenerateInputsStayFinite)

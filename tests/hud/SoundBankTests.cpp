@@ -1,9 +1,11 @@
 // The synthesised sounds: every effect starts and ends quietly (no pop), none clips, the music
-// loops without a seam, and the bank is made once.
+// loops without a seam, and the bank is made once, also when a worker starts making it while
+// others ask for it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 #include "scene/sound/SoundRecipes.h"
@@ -12,9 +14,9 @@ namespace
 {
 std::vector<engine::AudioClipPtr> Effects(const scene::SoundBank& i_Bank)
 {
-    std::vector<engine::AudioClipPtr> clips{i_Bank.UIClick, i_Bank.Game.UnbreakableHit, i_Bank.Game.Miss,
-                                            i_Bank.Game.FeverStart, i_Bank.Game.FeverEnd, i_Bank.Game.Coin,
-                                            i_Bank.Game.Win, i_Bank.Game.Lose};
+    std::vector<engine::AudioClipPtr> clips{
+        i_Bank.UIClick,       i_Bank.Game.UnbreakableHit, i_Bank.Game.Miss, i_Bank.Game.FeverStart,
+        i_Bank.Game.FeverEnd, i_Bank.Game.Coin,           i_Bank.Game.Win,  i_Bank.Game.Lose};
     for (const auto& family : i_Bank.Game.Smash)
     {
         clips.insert(clips.end(), family.begin(), family.end());
@@ -37,6 +39,36 @@ TEST(SoundBank, EveryEffectFadesInAndOutAndStaysBelowFullScale)
         EXPECT_LE(clip->Peak(), 0.81f) << clip->Name() << ": leaves room for the others";
         EXPECT_LT(clip->Length(), 2.0f) << clip->Name();
     }
+}
+
+TEST(SoundBank, AWorkerStartedBankIsTheOneEveryCallerGets)
+{
+    // Each test runs in a process of its own, so the bank is not made yet: the worker and the
+    // callers race for it.
+    scene::PrepareGameSoundBank();
+    std::vector<const scene::SoundBank*> seen(4, nullptr);
+    std::vector<std::thread> callers;
+    for (std::size_t i = 0; i < seen.size(); ++i)
+    {
+        callers.emplace_back(
+            [&seen, i]
+            {
+                scene::PrepareGameSoundBank();
+                seen[i] = &scene::GameSoundBank();
+            });
+    }
+    for (std::thread& caller : callers)
+    {
+        caller.join();
+    }
+    const scene::SoundBank& bank = scene::GameSoundBank();
+    for (const scene::SoundBank* other : seen)
+    {
+        EXPECT_EQ(other, &bank);
+    }
+    ASSERT_NE(bank.Music, nullptr);
+    EXPECT_GT(bank.Music->Length(), 8.0f);
+    EXPECT_EQ(Effects(bank).size(), 8u + 3u * bank.Game.Smash.size());
 }
 
 TEST(SoundBank, MusicLoopsWithoutAStepAtItsSeam)

@@ -265,6 +265,27 @@ AudioClip OverlayAt(const AudioClip& i_Base, const AudioClip& i_Other, std::size
     const std::size_t offset = i_Offset;
     const std::size_t frames = std::max(i_Base.FrameCount(), offset + i_Other.FrameCount());
     std::vector<float> samples(frames * static_cast<std::size_t>(channels));
+    if (i_Base.Channels() == channels && i_Other.Channels() == channels)
+    {
+        // Same layout: the base's samples, then the other's added in from the offset on. Past the
+        // other's end the sum still gets its zero, so the result is the one of the general path
+        // to the bit (signed zeros included).
+        const auto base = i_Base.Samples();
+        std::copy(base.begin(), base.end(), samples.begin());
+        const auto other = i_Other.Samples();
+        const std::size_t start = offset * static_cast<std::size_t>(channels);
+        float* out = samples.data() + start;
+        for (std::size_t i = 0; i < other.size(); ++i)
+        {
+            out[i] += i_Gain * other[i];
+        }
+        const float silence = i_Gain * 0.0f;
+        for (std::size_t i = start + other.size(); i < samples.size(); ++i)
+        {
+            samples[i] += silence;
+        }
+        return AudioClip(i_Base.Name(), std::move(samples), channels, rate);
+    }
     for (std::size_t frame = 0; frame < frames; ++frame)
     {
         for (int c = 0; c < channels; ++c)

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace engine
 {
@@ -19,18 +20,31 @@ void Paint(CpuImage& o_Image, Vector2 i_Origin, int i_Size, Shape&& i_Shape)
 {
     const int ox = static_cast<int>(i_Origin.x);
     const int oy = static_cast<int>(i_Origin.y);
+    auto sample = [&](float i_X, float i_Y)
+    { return i_Shape(Vector2((i_X / i_Size) * 2.0f - 1.0f, 1.0f - (i_Y / i_Size) * 2.0f)); };
+    // The shape at the pixel corners of the row's top and bottom edges: neighbouring pixels share
+    // their corners, so each corner is evaluated once instead of four times.
+    std::vector<Color> top(static_cast<std::size_t>(i_Size) + 1);
+    std::vector<Color> bottom(top.size());
+    for (int x = 0; x <= i_Size; ++x)
+    {
+        top[static_cast<std::size_t>(x)] = sample(static_cast<float>(x), 0.0f);
+    }
     for (int y = 0; y < i_Size; ++y)
     {
+        const float fy = static_cast<float>(y);
+        for (int x = 0; x <= i_Size; ++x)
+        {
+            bottom[static_cast<std::size_t>(x)] = sample(static_cast<float>(x), fy + 1.0f);
+        }
         for (int x = 0; x < i_Size; ++x)
         {
             // Pixels well inside or outside a shape take one value; only edges are supersampled.
-            auto sample = [&](float i_X, float i_Y)
-            { return i_Shape(Vector2((i_X / i_Size) * 2.0f - 1.0f, 1.0f - (i_Y / i_Size) * 2.0f)); };
             const float fx = static_cast<float>(x);
-            const float fy = static_cast<float>(y);
+            const auto cx = static_cast<std::size_t>(x);
             const Color probe = sample(fx + 0.5f, fy + 0.5f);
-            const bool uniform = sample(fx, fy) == probe && sample(fx + 1.0f, fy) == probe &&
-                                 sample(fx, fy + 1.0f) == probe && sample(fx + 1.0f, fy + 1.0f) == probe;
+            const bool uniform =
+                top[cx] == probe && top[cx + 1] == probe && bottom[cx] == probe && bottom[cx + 1] == probe;
             Vector3 rgb(0.0f);
             float alpha = 0.0f;
             const int samples = uniform ? 1 : k_Samples;
@@ -53,6 +67,7 @@ void Paint(CpuImage& o_Image, Vector2 i_Origin, int i_Size, Shape&& i_Shape)
             pixel[2] = static_cast<uint8_t>(std::lround(Clamp01(colour.b) * 255.0f));
             pixel[3] = static_cast<uint8_t>(std::lround(Clamp01(alpha / count) * 255.0f));
         }
+        std::swap(top, bottom);
     }
 }
 

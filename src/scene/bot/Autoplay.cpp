@@ -259,8 +259,14 @@ bool AutoplayBot::AnswerRateUs()
 {
     // The rate-us popup covers everything while it is up: a player who does not rate yet taps
     // "Later" on it, a moment after it appears.
-    const TorvinSDKSlim::RateUsPopUp* popup = engine::FindObjectOfType<TorvinSDKSlim::RateUsPopUp>();
-    if (popup == nullptr || !popup->IsOpen())
+    TorvinSDKSlim::GameManager* manager = GameManager::Find();
+    if (m_RateUs.Get() == nullptr && m_RateUsSearchedIn.Get() != manager)
+    {
+        m_RateUs = engine::FindObjectOfType<TorvinSDKSlim::RateUsPopUp>(true);
+        m_RateUsSearchedIn = manager;
+    }
+    const TorvinSDKSlim::RateUsPopUp* popup = m_RateUs.Get();
+    if (popup == nullptr || !popup->Object().ActiveInHierarchy() || !popup->IsOpen())
     {
         m_RateUsSeenAt = -1.0;
         return false;

@@ -42,6 +42,7 @@ namespace TorvinSDKSlim
 {
 class GameManager;
 class ObjectHandler;
+class RateUsPopUp;
 }  // namespace TorvinSDKSlim
 
 namespace scene
@@ -220,6 +221,9 @@ class AutoplayBot
 
     int64_t m_Frames = 0;
     double m_GameSeconds = 0.0;
+    // The game scene's rate-us popup, looked up once per game scene (a search walks every object).
+    engine::Ref<TorvinSDKSlim::RateUsPopUp> m_RateUs;
+    engine::Ref<TorvinSDKSlim::GameManager> m_RateUsSearchedIn;
     double m_RateUsSeenAt = -1.0;  // game seconds when the open rate-us popup was first seen
 };
 

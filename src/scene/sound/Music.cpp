@@ -1,7 +1,9 @@
 // The music loop: a bouncy four-chord groove (drums, bass, off-beat chords, a lead in the second
 // half) rendered note by note into one buffer. Notes that ring past the end are wrapped to the
 // start, so the loop's last sample leads into its first exactly as any two neighbours do.
+#include <array>
 #include <cmath>
+#include <map>
 #include <numbers>
 #include <vector>
 
@@ -37,11 +39,17 @@ class LoopBuffer
     // Adds a clip at a time in beats, wrapping around the end.
     void Add(const AudioClip& i_Clip, float i_Beat, float i_Gain)
     {
-        const auto start = static_cast<std::size_t>(std::llround(static_cast<double>(i_Beat) * k_Beat * k_Rate));
+        const auto start =
+            static_cast<std::size_t>(std::llround(static_cast<double>(i_Beat) * k_Beat * k_Rate));
         const auto samples = i_Clip.Samples();
-        for (std::size_t i = 0; i < samples.size(); ++i)
+        std::size_t at = start % m_Samples.size();
+        for (const float sample : samples)
         {
-            m_Samples[(start + i) % m_Samples.size()] += i_Gain * samples[i];
+            m_Samples[at] += i_Gain * sample;
+            if (++at == m_Samples.size())
+            {
+                at = 0;
+            }
         }
     }
     std::vector<float>& Samples() { return m_Samples; }
@@ -60,8 +68,9 @@ AudioClip Snare(uint64_t i_Seed)
 {
     const AudioClip noise = Synth::Envelope(Synth::LowPass(Synth::Noise(0.18f, i_Seed), 6000.0f),
                                             Adsr{0.001f, 0.04f, 0.25f, 0.12f});
-    const AudioClip tone = Synth::Envelope(Synth::Sweep(eWave::Triangle, 240.0f, 170.0f, eGlide::Linear, 0.1f, 0.6f),
-                                           Adsr{0.001f, 0.03f, 0.3f, 0.06f});
+    const AudioClip tone =
+        Synth::Envelope(Synth::Sweep(eWave::Triangle, 240.0f, 170.0f, eGlide::Linear, 0.1f, 0.6f),
+                        Adsr{0.001f, 0.03f, 0.3f, 0.06f});
     return Synth::Mix({&noise, &tone});
 }
 
@@ -87,7 +96,8 @@ AudioClip Stab(const int (&i_Notes)[3], float i_Seconds)
     for (const int note : i_Notes)
     {
         AudioClip voice = Synth::Wave(eWave::Triangle, Midi(note), i_Seconds, 0.4f);
-        const AudioClip buzz = Synth::LowPass(Synth::Wave(eWave::Square, Midi(note) * 1.004f, i_Seconds, 0.12f), 2400.0f);
+        const AudioClip buzz =
+            Synth::LowPass(Synth::Wave(eWave::Square, Midi(note) * 1.004f, i_Seconds, 0.12f), 2400.0f);
         voice = Synth::Mix({&voice, &buzz});
         chord = chord.Empty() ? voice : Synth::Mix({&chord, &voice});
     }
@@ -119,6 +129,9 @@ AudioClip MakeMusicLoop()
     const AudioClip snare = Snare(7);
     const AudioClip hatA = Hat(11);
     const AudioClip hatB = Hat(12);
+    // The bars repeat their chords and the bass its notes: each distinct note is rendered once.
+    std::map<int, AudioClip> bassNotes;
+    std::array<AudioClip, 4> stabs;
     for (int bar = 0; bar < k_Bars; ++bar)
     {
         const float b = static_cast<float>(bar) * 4.0f;
@@ -141,9 +154,19 @@ AudioClip MakeMusicLoop()
         const int pattern[8] = {0, 0, 12, 0, 0, 7, 12, 0};
         for (int eighth = 0; eighth < 8; ++eighth)
         {
-            loop.Add(Bass(roots[chord] + pattern[eighth], 0.45f), b + 0.5f * static_cast<float>(eighth), 0.5f);
+            const int note = roots[chord] + pattern[eighth];
+            auto bass = bassNotes.find(note);
+            if (bass == bassNotes.end())
+            {
+                bass = bassNotes.emplace(note, Bass(note, 0.45f)).first;
+            }
+            loop.Add(bass->second, b + 0.5f * static_cast<float>(eighth), 0.5f);
         }
-        const AudioClip stab = Stab(chords[chord], 0.22f);
+        AudioClip& stab = stabs[static_cast<std::size_t>(chord)];
+        if (stab.Empty())
+        {
+            stab = Stab(chords[chord], 0.22f);
+        }
         for (int beat = 0; beat < 4; ++beat)
         {
             loop.Add(stab, b + static_cast<float>(beat) + 0.5f, 0.3f);

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <initializer_list>
+#include <mutex>
 
 #include "platform/core/Random.h"
 
@@ -52,13 +54,14 @@ AudioClip Finish(const AudioClip& i_Clip, const char* i_Name, float i_Peak)
 
 AudioClip Juicy(float i_Pitch, uint64_t i_Seed)
 {
-    const AudioClip splat =
-        Shaped(Synth::LowPass(Synth::Noise(0.22f, i_Seed), 1600.0f * i_Pitch), Env(0.002f, 0.06f, 0.25f, 0.12f));
-    const AudioClip thump = Shaped(Synth::Sweep(eWave::Sine, 150.0f * i_Pitch, 55.0f, eGlide::Exponential, 0.12f),
-                                   Env(0.002f, 0.04f, 0.4f, 0.06f));
-    const AudioClip squelch =
-        Shaped(Synth::Sweep(eWave::Triangle, 720.0f * i_Pitch, 210.0f * i_Pitch, eGlide::Exponential, 0.09f, 0.5f),
-               Env(0.004f, 0.03f, 0.4f, 0.04f));
+    const AudioClip splat = Shaped(Synth::LowPass(Synth::Noise(0.22f, i_Seed), 1600.0f * i_Pitch),
+                                   Env(0.002f, 0.06f, 0.25f, 0.12f));
+    const AudioClip thump =
+        Shaped(Synth::Sweep(eWave::Sine, 150.0f * i_Pitch, 55.0f, eGlide::Exponential, 0.12f),
+               Env(0.002f, 0.04f, 0.4f, 0.06f));
+    const AudioClip squelch = Shaped(
+        Synth::Sweep(eWave::Triangle, 720.0f * i_Pitch, 210.0f * i_Pitch, eGlide::Exponential, 0.09f, 0.5f),
+        Env(0.004f, 0.03f, 0.4f, 0.04f));
     return Finish(Synth::Overlay(Synth::Mix({&splat, &thump}), squelch, 0.012f), "smash juicy", 0.8f);
 }
 
@@ -97,7 +100,8 @@ AudioClip Hard(float i_Pitch, uint64_t i_Seed)
     }
     crunch = Shaped(crunch, Env(0.001f, 0.05f, 0.35f, 0.12f));
     const AudioClip body = Shaped(
-        Synth::LowPass(Synth::Sweep(eWave::Square, 110.0f * i_Pitch, 70.0f, eGlide::Exponential, 0.11f, 0.6f), 900.0f),
+        Synth::LowPass(Synth::Sweep(eWave::Square, 110.0f * i_Pitch, 70.0f, eGlide::Exponential, 0.11f, 0.6f),
+                       900.0f),
         Env(0.002f, 0.04f, 0.3f, 0.06f));
     return Finish(Synth::Mix({&crunch, &body}), "smash hard", 0.75f);
 }
@@ -106,15 +110,17 @@ AudioClip Creamy(float i_Pitch, uint64_t i_Seed)
 {
     const AudioClip squish =
         Shaped(Synth::LowPass(Synth::Noise(0.2f, i_Seed), 850.0f * i_Pitch), Env(0.012f, 0.05f, 0.5f, 0.12f));
-    const AudioClip plop = Shaped(Synth::Sweep(eWave::Sine, 260.0f * i_Pitch, 120.0f, eGlide::Exponential, 0.13f),
-                                  Env(0.006f, 0.04f, 0.5f, 0.07f));
+    const AudioClip plop =
+        Shaped(Synth::Sweep(eWave::Sine, 260.0f * i_Pitch, 120.0f, eGlide::Exponential, 0.13f),
+               Env(0.006f, 0.04f, 0.5f, 0.07f));
     return Finish(Synth::Mix({&squish, &plop}), "smash creamy", 0.75f);
 }
 
 AudioClip Squeaky(float i_Pitch, uint64_t i_Seed)
 {
     // A rubber squeak: up, then down, with a fast wobble.
-    const AudioClip up = Synth::Sweep(eWave::Triangle, 820.0f * i_Pitch, 1450.0f * i_Pitch, eGlide::Exponential, 0.07f);
+    const AudioClip up =
+        Synth::Sweep(eWave::Triangle, 820.0f * i_Pitch, 1450.0f * i_Pitch, eGlide::Exponential, 0.07f);
     const AudioClip down =
         Synth::Sweep(eWave::Triangle, 1450.0f * i_Pitch, 760.0f * i_Pitch, eGlide::Exponential, 0.11f);
     AudioClip squeak = Synth::Concatenate({&up, &down});
@@ -122,7 +128,8 @@ AudioClip Squeaky(float i_Pitch, uint64_t i_Seed)
         auto samples = squeak.MutableSamples();
         for (std::size_t i = 0; i < samples.size(); ++i)
         {
-            samples[i] *= 0.75f + 0.25f * std::sin(2.0f * 3.14159265f * 38.0f * static_cast<float>(i) / 48000.0f);
+            samples[i] *=
+                0.75f + 0.25f * std::sin(2.0f * 3.14159265f * 38.0f * static_cast<float>(i) / 48000.0f);
         }
     }
     squeak = Shaped(squeak, Env(0.004f, 0.05f, 0.6f, 0.06f));
@@ -141,10 +148,10 @@ AudioClip Clank()
     ring = Shaped(Synth::Mix({&ring, &r2, &r3, &r4}), Env(0.001f, 0.06f, 0.3f, 0.35f));
     const AudioClip thud = Shaped(Synth::Sweep(eWave::Sine, 120.0f, 60.0f, eGlide::Exponential, 0.15f),
                                   Env(0.001f, 0.05f, 0.4f, 0.08f));
-    const AudioClip click =
-        Shaped(HighPassedNoise(0.03f, 91, 3000.0f), Env(0.001f, 0.01f, 0.2f, 0.015f));
-    const AudioClip bonk = Shaped(Synth::Sweep(eWave::Triangle, 420.0f, 150.0f, eGlide::Exponential, 0.25f, 0.6f),
-                                  Env(0.004f, 0.05f, 0.5f, 0.12f));
+    const AudioClip click = Shaped(HighPassedNoise(0.03f, 91, 3000.0f), Env(0.001f, 0.01f, 0.2f, 0.015f));
+    const AudioClip bonk =
+        Shaped(Synth::Sweep(eWave::Triangle, 420.0f, 150.0f, eGlide::Exponential, 0.25f, 0.6f),
+               Env(0.004f, 0.05f, 0.5f, 0.12f));
     AudioClip out = Synth::Mix({&ring, &thud, &click});
     out = Synth::Overlay(out, bonk, 0.06f);
     return Finish(out, "unbreakable clank", 0.8f);
@@ -226,7 +233,8 @@ AudioClip Win()
     for (const int note : {3, 7, 10, 15})
     {
         AudioClip voice = Synth::Wave(eWave::Triangle, Note(note), 0.9f, 0.35f);
-        const AudioClip shine = Synth::LowPass(Synth::Wave(eWave::Saw, Note(note) * 1.003f, 0.9f, 0.12f), 2500.0f);
+        const AudioClip shine =
+            Synth::LowPass(Synth::Wave(eWave::Saw, Note(note) * 1.003f, 0.9f, 0.12f), 2500.0f);
         voice = Shaped(Synth::Mix({&voice, &shine}), Env(0.01f, 0.2f, 0.6f, 0.45f));
         chord = chord.Empty() ? voice : Synth::Mix({&chord, &voice});
     }
@@ -250,11 +258,13 @@ AudioClip Lose()
             auto samples = tone.MutableSamples();
             for (std::size_t s = 0; s < samples.size(); ++s)
             {
-                samples[s] *= 0.8f + 0.2f * std::sin(2.0f * 3.14159265f * 5.5f * static_cast<float>(s) / 48000.0f);
+                samples[s] *=
+                    0.8f + 0.2f * std::sin(2.0f * 3.14159265f * 5.5f * static_cast<float>(s) / 48000.0f);
             }
         }
         tone = Shaped(tone, Env(0.01f, 0.08f, 0.7f, i == 3 ? 0.4f : 0.06f));
-        out = out.Empty() ? Synth::Overlay(AudioClip("lose", {}, 1), tone, at) : Synth::Overlay(out, tone, at);
+        out =
+            out.Empty() ? Synth::Overlay(AudioClip("lose", {}, 1), tone, at) : Synth::Overlay(out, tone, at);
         at += 0.28f;
     }
     return Finish(out, "lose", 0.7f);
@@ -287,11 +297,41 @@ SoundBank MakeBank()
     game.Lose = engine::Share(Lose());
     return bank;
 }
+
+// The bank's one making, deferred until asked for or started on a worker. The future keeps the
+// bank for the rest of the process.
+class BankMaking
+{
+  public:
+    static BankMaking& Instance()
+    {
+        static BankMaking s_Making;
+        return s_Making;
+    }
+    std::shared_future<SoundBank> Get(std::launch i_Policy)
+    {
+        const std::lock_guard<std::mutex> lock(m_Mutex);
+        if (!m_Bank.valid())
+        {
+            m_Bank = std::async(i_Policy, MakeBank).share();
+        }
+        return m_Bank;
+    }
+
+  private:
+    std::mutex m_Mutex;
+    std::shared_future<SoundBank> m_Bank;
+};
 }  // namespace
 
 const SoundBank& GameSoundBank()
 {
-    static const SoundBank s_Bank = MakeBank();
-    return s_Bank;
+    // The shared state outlives the copy: the future held by BankMaking keeps it.
+    return BankMaking::Instance().Get(std::launch::deferred).get();
+}
+
+void PrepareGameSoundBank()
+{
+    BankMaking::Instance().Get(std::launch::async);
 }
 }  // namespace scene
