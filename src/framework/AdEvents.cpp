@@ -25,6 +25,18 @@ std::string IAdNetworkError::ToString() const
 
 namespace
 {
+// Copies (or appends) each listed callback list of i_Source into o_Target, in the order listed.
+template <class Events, class... Lists>
+void InjectLists(Events& o_Target, const Events& i_Source, bool i_Append, Lists Events::*... i_Lists)
+{
+    if (i_Append)
+    {
+        ((o_Target.*i_Lists).Append(i_Source.*i_Lists), ...);
+        return;
+    }
+    ((o_Target.*i_Lists = i_Source.*i_Lists), ...);
+}
+
 template <class Holder>
 void SetPlacement(Holder& o_Holder, std::string_view i_PlacementId)
 {
@@ -35,8 +47,9 @@ void SetPlacement(Holder& o_Holder, std::string_view i_PlacementId)
 }
 }  // namespace
 
-void BannerEvents::ResetCallbacks(const BannerEvents& i_GlobalEvents, BannerShown i_Shown, BannerHidden i_Hidden,
-                                  BannerFailed i_Failed, BannerDestroyed i_Destroyed, std::string_view i_PlacementId)
+void BannerEvents::ResetCallbacks(const BannerEvents& i_GlobalEvents, BannerShown i_Shown,
+                                  BannerHidden i_Hidden, BannerFailed i_Failed, BannerDestroyed i_Destroyed,
+                                  std::string_view i_PlacementId)
 {
     InjectCallBacks(i_GlobalEvents, false);
     ShownEvent.Add(std::move(i_Shown));
@@ -48,18 +61,8 @@ void BannerEvents::ResetCallbacks(const BannerEvents& i_GlobalEvents, BannerShow
 
 void BannerEvents::InjectCallBacks(const BannerEvents& i_Source, bool i_Append)
 {
-    if (i_Append)
-    {
-        DestroyedEvent.Append(i_Source.DestroyedEvent);
-        ShownEvent.Append(i_Source.ShownEvent);
-        HiddenEvent.Append(i_Source.HiddenEvent);
-        FailedEvent.Append(i_Source.FailedEvent);
-        return;
-    }
-    DestroyedEvent = i_Source.DestroyedEvent;
-    ShownEvent = i_Source.ShownEvent;
-    HiddenEvent = i_Source.HiddenEvent;
-    FailedEvent = i_Source.FailedEvent;
+    InjectLists(*this, i_Source, i_Append, &BannerEvents::DestroyedEvent, &BannerEvents::ShownEvent,
+                &BannerEvents::HiddenEvent, &BannerEvents::FailedEvent);
 }
 
 void InterstitialEvents::ResetCallbacks(const InterstitialEvents& i_GlobalEvents, InterstitialShown i_Shown,
@@ -76,23 +79,13 @@ void InterstitialEvents::ResetCallbacks(const InterstitialEvents& i_GlobalEvents
 
 void InterstitialEvents::InjectCallBacks(const InterstitialEvents& i_Source, bool i_Append)
 {
-    if (i_Append)
-    {
-        OpenEvent.Append(i_Source.OpenEvent);
-        CloseEvent.Append(i_Source.CloseEvent);
-        ShownEvent.Append(i_Source.ShownEvent);
-        ShownFailEvent.Append(i_Source.ShownFailEvent);
-        return;
-    }
-    OpenEvent = i_Source.OpenEvent;
-    CloseEvent = i_Source.CloseEvent;
-    ShownEvent = i_Source.ShownEvent;
-    ShownFailEvent = i_Source.ShownFailEvent;
+    InjectLists(*this, i_Source, i_Append, &InterstitialEvents::OpenEvent, &InterstitialEvents::CloseEvent,
+                &InterstitialEvents::ShownEvent, &InterstitialEvents::ShownFailEvent);
 }
 
 void RewardVideoEvents::ResetCallbacks(const RewardVideoEvents& i_GlobalEvents, RewardVideoSuccess i_Success,
-                                       RewardVideoOpen i_Open, RewardVideoClose i_Close, RewardVideoFail i_Fail,
-                                       std::string_view i_PlacementId)
+                                       RewardVideoOpen i_Open, RewardVideoClose i_Close,
+                                       RewardVideoFail i_Fail, std::string_view i_PlacementId)
 {
     InjectCallBacks(i_GlobalEvents, false);
     SuccessEvent.Add(std::move(i_Success));
@@ -104,17 +97,7 @@ void RewardVideoEvents::ResetCallbacks(const RewardVideoEvents& i_GlobalEvents, 
 
 void RewardVideoEvents::InjectCallBacks(const RewardVideoEvents& i_Source, bool i_Append)
 {
-    if (i_Append)
-    {
-        SuccessEvent.Append(i_Source.SuccessEvent);
-        OpenEvent.Append(i_Source.OpenEvent);
-        CloseEvent.Append(i_Source.CloseEvent);
-        FailEvent.Append(i_Source.FailEvent);
-        return;
-    }
-    SuccessEvent = i_Source.SuccessEvent;
-    OpenEvent = i_Source.OpenEvent;
-    CloseEvent = i_Source.CloseEvent;
-    FailEvent = i_Source.FailEvent;
+    InjectLists(*this, i_Source, i_Append, &RewardVideoEvents::SuccessEvent, &RewardVideoEvents::OpenEvent,
+                &RewardVideoEvents::CloseEvent, &RewardVideoEvents::FailEvent);
 }
 }  // namespace TorvinSDKSlim

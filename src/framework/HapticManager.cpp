@@ -6,9 +6,6 @@
 
 namespace TorvinSDKSlim
 {
-static_assert(static_cast<int>(eHapticKind::Selection) == static_cast<int>(engine::eHapticPattern::Selection));
-static_assert(static_cast<int>(eHapticKind::SoftImpact) == static_cast<int>(engine::eHapticPattern::SoftImpact));
-static_assert(static_cast<int>(eHapticKind::None) == static_cast<int>(engine::eHapticPattern::None));
 
 bool HapticManager::IsAllowed()
 {

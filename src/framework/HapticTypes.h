@@ -1,26 +1,16 @@
 #pragma once
-// Vibration patterns of the haptics service, stored as integers in configuration. HapticTypes is
-// the short form holding the first seven with the same values.
+// Vibration patterns of the haptics service, stored as integers in configuration: the framework
+// names the service's own patterns. HapticTypes is the short form holding the first seven with the
+// same values.
 #include <array>
 #include <string_view>
 
 #include "framework/ConfigEnum.h"
+#include "platform/device/Haptics.h"
 
 namespace TorvinSDKSlim
 {
-enum class eHapticKind : int
-{
-    Selection = 0,
-    Success = 1,
-    Warning = 2,
-    Failure = 3,
-    LightImpact = 4,
-    MediumImpact = 5,
-    HeavyImpact = 6,
-    RigidImpact = 7,
-    SoftImpact = 8,
-    None = 9,
-};
+using eHapticKind = engine::eHapticPattern;
 
 enum class HapticTypes : int
 {

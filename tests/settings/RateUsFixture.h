@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "TempFolder.h"
+#include "SettingsTestSupport.h"
 #include "framework/AnalyticsManager.h"
 #include "framework/GameConfig.h"
 #include "framework/GameManager.h"
@@ -26,33 +26,11 @@
 
 namespace settingstest
 {
-class RecordingAnalytics : public TorvinSDKSlim::AnalyticsManager
-{
-  public:
-    std::vector<std::string> Answers;
-    void LogRateUsEvent(std::string_view i_Result, int i_Stars) override
-    {
-        Answers.push_back(std::string(i_Result) + " " + std::to_string(i_Stars));
-    }
-    void LogRateUsEvent(std::string_view i_Result) override { Answers.emplace_back(i_Result); }
-};
-
-// The data folder of a test; emptied first unless the test is a second launch on it.
-inline std::filesystem::path Dir(const std::string& i_Name, bool i_Fresh)
-{
-    const std::filesystem::path dir = testsupport::ProcessTempDir() / ("rateus-" + i_Name);
-    if (i_Fresh)
-    {
-        std::filesystem::remove_all(dir);
-    }
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
 class SettingsScene
 {
   public:
-    explicit SettingsScene(const std::string& i_Name, bool i_Fresh = true) : m_Store(Dir(i_Name, i_Fresh))
+    explicit SettingsScene(const std::string& i_Name, bool i_Fresh = true)
+        : m_Store(DataDir("rateus-" + i_Name, i_Fresh))
     {
         m_Store.MakeCurrent();
         engine::Application::SetUrlOpener(&m_Opener);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "TempFolder.h"
+#include "SettingsTestSupport.h"
 #include "framework/AnalyticsManager.h"
 #include "framework/GameConfig.h"
 #include "framework/GameManager.h"
@@ -38,35 +38,12 @@
 
 namespace settingstest
 {
-class SettingsRecordingAnalytics : public TorvinSDKSlim::AnalyticsManager
-{
-  public:
-    std::vector<std::string> Answers;
-    void LogRateUsEvent(std::string_view i_Result, int i_Stars) override
-    {
-        Answers.push_back(std::string(i_Result) + " " + std::to_string(i_Stars));
-    }
-    void LogRateUsEvent(std::string_view i_Result) override { Answers.emplace_back(i_Result); }
-};
-
-// The data folder of a test; emptied first unless the test is a second launch on it.
-inline std::filesystem::path SettingsDir(const std::string& i_Name, bool i_Fresh)
-{
-    const std::filesystem::path dir = testsupport::ProcessTempDir() / ("settings-" + i_Name);
-    if (i_Fresh)
-    {
-        std::filesystem::remove_all(dir);
-    }
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
 class SettingsScreensScene
 {
   public:
     // Keeps the data folder when i_Fresh is false (a second launch).
     explicit SettingsScreensScene(const std::string& i_Name, bool i_Fresh = true)
-        : m_Store(SettingsDir(i_Name, i_Fresh))
+        : m_Store(DataDir("settings-" + i_Name, i_Fresh))
     {
         m_Store.MakeCurrent();
         engine::Log::SetEnabled(true);
@@ -91,7 +68,7 @@ class SettingsScreensScene
     engine::PreferenceStore& Store() { return m_Store; }
     engine::RecordingUrlOpener& Opener() { return m_Opener; }
     const std::vector<std::string>& Lines() const { return m_Lines; }
-    SettingsRecordingAnalytics& Analytics() { return *m_Analytics; }
+    RecordingAnalytics& Analytics() { return *m_Analytics; }
     TorvinSDKSlim::MenuManagerBase& Menus() { return TorvinSDKSlim::MenuManagerBase::Instance(); }
     TorvinSDKSlim::StorageManager& Storage() { return TorvinSDKSlim::StorageManager::Instance(); }
     TorvinSDKSlim::SoundManager& Sound() { return TorvinSDKSlim::SoundManager::Instance(); }
@@ -125,7 +102,7 @@ class SettingsScreensScene
         auto child = [&](const char* i_Name) -> engine::SceneObject&
         { return m_Engine.CreateObject(i_Name, &root.GetTransform()); };
         registry.Storage = &child("Storage").AddComponent<StorageManager>();
-        m_Analytics = &child("Analytics").AddComponent<SettingsRecordingAnalytics>();
+        m_Analytics = &child("Analytics").AddComponent<RecordingAnalytics>();
         registry.Analytics = m_Analytics;
         registry.GameManager = &child("GameManager").AddComponent<GameManager>();
         registry.RemoteSettings = &child("RemoteSettings").AddComponent<RemoteSettingsManager>();
@@ -156,7 +133,7 @@ class SettingsScreensScene
     engine::TweenEngine m_Tweens{m_Engine};
     engine::RecordingUrlOpener m_Opener;
     std::vector<std::string> m_Lines;
-    SettingsRecordingAnalytics* m_Analytics = nullptr;
+    RecordingAnalytics* m_Analytics = nullptr;
     TorvinSDKSlim::InteractionManager* m_Interaction = nullptr;
     engine::SceneObject* m_Welcome = nullptr;
 };

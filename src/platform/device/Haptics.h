@@ -32,7 +32,7 @@
 
 namespace engine
 {
-// The values are those of the framework's haptic kinds.
+// The values are stored in configuration (as the framework's haptic kinds): append, never renumber.
 enum class eHapticPattern : int
 {
     Selection = 0,
