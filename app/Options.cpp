@@ -169,7 +169,7 @@ const std::vector<Flag>& Flags()
         {"--bench-frames", "N", "render N frames of the sample scene offscreen and print the time per frame",
          [](Options& o, std::string_view v)
          { return ParseNumber("--bench-frames", v, 1, 1000000, o.benchFrames); }},
-        {"--report-startup", "", "print the time from process start to the first rendered frame",
+        {"--report-startup", "", "print the time from process start to the first rendered frame and each step's cost",
          Switch(&Options::reportStartup)},
         {"--open", "SCREEN", "open a screen by name once the game runs, e.g. Screen_Settings, Screen_GDPR, RateUsPopup",
          [](Options& o, std::string_view v) { return NonEmpty("--open", v, o.openScreen); }},
