@@ -3,11 +3,13 @@
 // nothing; displayed raises shown and pauses and mutes the game; hidden asks for the next load,
 // raises close and restores the game. Duplicated or out-of-order SDK events are dropped: one
 // shown and one close per show. A close that never comes is given up after
-// CloseTimeoutSeconds of real time, so the game is never left paused.
+// CloseTimeoutSeconds of real time, so the game is never left paused. A failed load is asked for
+// again after a growing wait (LoadBackOff).
 #include <optional>
 #include <string>
 
 #include "ads/IMediationNetwork.h"
+#include "ads/LoadBackOff.h"
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
 
@@ -35,6 +37,7 @@ class MAXInterstitial : public engine::Component, public IInterstitial
     void SimulateFailedInterstitialLoad() override;
 
     bool IsShowing() const { return m_State != eState::Idle; }
+    const LoadBackOff& LoadRetries() const { return m_BackOff; }
     void OnDestroy() override;
 
   private:
@@ -52,10 +55,15 @@ class MAXInterstitial : public engine::Component, public IInterstitial
     void OnDisplayed();
     void OnHidden();
     engine::Routine CloseWatch();
+    void OnLoadFailed(int i_ErrorCode);
+    void OnLoaded();
+    engine::Routine RetryLoad(float i_Delay);
 
     std::optional<InterstitialEvents> m_InterstitialEventsDummy;
     eState m_State = eState::Idle;
     engine::RoutineHandle m_Watch;
-    uint64_t m_Subscriptions[3] = {};
+    LoadBackOff m_BackOff;
+    engine::RoutineHandle m_Retry;
+    uint64_t m_Subscriptions[5] = {};
 };
 }  // namespace TorvinSDKSlim

@@ -80,13 +80,18 @@ void MAXMediation::onSdkInitializedEvent(int i_ConsentDialogState)
     {
         return;  // a repeated report initialises nothing twice
     }
+    // Consent is declared only once it is given: while the consent screen waits for the player
+    // the network hears "no consent", and Update declares it when the answer is stored.
+    const GameConfig* config = GameConfig::Instance();
+    const bool asking = config != nullptr && config->Menus.GDPR.IsGDPRRequired &&
+                        !StorageManager::Instance().IsGDPRConsentGiven() &&
+                        (i_ConsentDialogState == 1 || engine::Application::IsEditor());
     if (engine::sdk::IMediationSdk* sdk = ActiveSdk())
     {
-        sdk->SetHasUserConsent(true);
+        sdk->SetHasUserConsent(!asking);
     }
-    const GameConfig* config = GameConfig::Instance();
-    if (config != nullptr && config->Menus.GDPR.IsGDPRRequired && !StorageManager::Instance().IsGDPRConsentGiven() &&
-        (i_ConsentDialogState == 1 || engine::Application::IsEditor()))
+    m_IsConsentPending = asking;
+    if (asking)
     {
         config->Menus.OpenGDPRScreen();
     }
@@ -95,6 +100,19 @@ void MAXMediation::onSdkInitializedEvent(int i_ConsentDialogState)
     if (auto* video = MAXRewardVideo.Get()) video->Initialize();
     m_IsInit = true;
     OnInitializedCallback.Invoke();
+}
+
+void MAXMediation::Update()
+{
+    if (!m_IsConsentPending || StorageManager::IsInstanceNull() || !StorageManager::Instance().IsGDPRConsentGiven())
+    {
+        return;
+    }
+    m_IsConsentPending = false;
+    if (engine::sdk::IMediationSdk* sdk = ActiveSdk())
+    {
+        sdk->SetHasUserConsent(true);
+    }
 }
 
 void MAXMediation::OnDestroy()

@@ -5,9 +5,10 @@
 // thread; every handler only posts to the main-thread dispatcher, so all adapter state, the
 // holders and the game are touched on the main thread alone.
 //
-// On initialisation it declares consent to the SDK, opens the consent screen when the game
-// requires one that has not been given (and the SDK says the dialog applies), initialises its
-// three parts (found on or below its object) and reports itself initialised.
+// On initialisation it opens the consent screen when the game requires one that has not been
+// given (and the SDK says the dialog applies), initialises its three parts (found on or below its
+// object) and reports itself initialised; nothing waits for the player's answer. The SDK is told
+// of consent as it stands: given, unless the screen is asking, and given once the player accepts.
 #include <vector>
 
 #include "ads/IMediationNetwork.h"
@@ -57,13 +58,16 @@ class MAXMediation : public engine::Component, public IMediationNetwork
     IRewardVideo* RewardVideo() override;
 
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
+    bool IsConsentPending() const { return m_IsConsentPending; }
 
   private:
     void onSdkInitializedEvent(int i_ConsentDialogState);
 
     bool m_IsInit = false;
     bool m_InitStarted = false;
+    bool m_IsConsentPending = false;
     AdCallback<> OnInterstitialAdReadyEvent;
     AdCallback<> OnInitializedCallback;
     uint64_t m_InitializedSubscription = 0;

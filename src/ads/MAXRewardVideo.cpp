@@ -50,6 +50,11 @@ void MAXRewardVideo::Initialize()
     m_Subscriptions[3] = events.OnRewardedAdReceivedRewardEvent.Subscribe(
         [self](const std::string&, const std::string&, int)
         { PostToMainThread(self, [](MAXRewardVideo& i_Self) { i_Self.OnRewardReceived(); }); });
+    m_Subscriptions[4] = events.OnRewardedAdLoadFailedEvent.Subscribe(
+        [self](const std::string&, int i_ErrorCode)
+        { PostToMainThread(self, [i_ErrorCode](MAXRewardVideo& i_Self) { i_Self.OnLoadFailed(i_ErrorCode); }); });
+    m_Subscriptions[5] = events.OnRewardedAdLoadedEvent.Subscribe(
+        [self](const std::string&) { PostToMainThread(self, [](MAXRewardVideo& i_Self) { i_Self.OnLoaded(); }); });
     LoadRewardVideo();
     m_SdkGeneration = engine::sdk::MediationSdkGeneration();
 }
@@ -63,6 +68,8 @@ void MAXRewardVideo::OnDestroy()
         events.OnRewardedAdDisplayedEvent.Unsubscribe(m_Subscriptions[1]);
         events.OnRewardedAdHiddenEvent.Unsubscribe(m_Subscriptions[2]);
         events.OnRewardedAdReceivedRewardEvent.Unsubscribe(m_Subscriptions[3]);
+        events.OnRewardedAdLoadFailedEvent.Unsubscribe(m_Subscriptions[4]);
+        events.OnRewardedAdLoadedEvent.Unsubscribe(m_Subscriptions[5]);
     }
     if (m_State == eState::Displayed || m_State == eState::Closing)
     {
@@ -196,6 +203,33 @@ void MAXRewardVideo::ReportClose()
         AdPlaybackPause::End();
     }
     m_RewardVideoEventsDummy->OnClosed(success);
+    LoadRewardVideo();
+}
+
+void MAXRewardVideo::OnLoadFailed(int i_ErrorCode)
+{
+    if (m_Retry.IsRunning())
+    {
+        return;  // a duplicated report, or another load failing while the retry waits
+    }
+    const float delay = m_BackOff.OnFailed(i_ErrorCode);
+    if (delay < 0.0f)
+    {
+        return;
+    }
+    StopRoutine(m_Retry);
+    m_Retry = StartRoutine(RetryLoad(delay));
+}
+
+void MAXRewardVideo::OnLoaded()
+{
+    m_BackOff.OnLoaded();
+    StopRoutine(m_Retry);
+}
+
+engine::Routine MAXRewardVideo::RetryLoad(float i_Delay)
+{
+    co_await engine::WaitForSecondsRealtime{i_Delay};
     LoadRewardVideo();
 }
 

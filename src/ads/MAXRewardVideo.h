@@ -17,11 +17,13 @@
 // waiting. The game is given back (time scale, sound) before the close is reported, so a caller
 // that starts the next ad from its close callback pauses a running game again.
 // Duplicated or late SDK events for a video already closed are dropped. After every close and
-// failed display the next video is loaded.
+// failed display the next video is loaded, and a failed load is asked for again after a growing
+// wait (LoadBackOff).
 #include <optional>
 #include <string>
 
 #include "ads/IMediationNetwork.h"
+#include "ads/LoadBackOff.h"
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
 
@@ -51,6 +53,7 @@ class MAXRewardVideo : public engine::Component, public IRewardVideo
 
     bool IsShowing() const { return m_State != eState::Idle; }
     bool IsRVSuccess() const { return m_IsRVSuccess; }
+    const LoadBackOff& LoadRetries() const { return m_BackOff; }
     void OnDestroy() override;
 
   private:
@@ -74,6 +77,9 @@ class MAXRewardVideo : public engine::Component, public IRewardVideo
     void RefuseBusy(const RewardVideoEvents& i_RewardVideoEvents);
     engine::Routine CloseAfterHidden();
     engine::Routine CloseWatch();
+    void OnLoadFailed(int i_ErrorCode);
+    void OnLoaded();
+    engine::Routine RetryLoad(float i_Delay);
 
     std::optional<RewardVideoEvents> m_RewardVideoEventsDummy;
     bool m_IsRVSuccess = false;
@@ -81,6 +87,8 @@ class MAXRewardVideo : public engine::Component, public IRewardVideo
     double m_HiddenAt = 0.0;
     engine::RoutineHandle m_Closing;
     engine::RoutineHandle m_Watch;
-    uint64_t m_Subscriptions[4] = {};
+    LoadBackOff m_BackOff;
+    engine::RoutineHandle m_Retry;
+    uint64_t m_Subscriptions[6] = {};
 };
 }  // namespace TorvinSDKSlim

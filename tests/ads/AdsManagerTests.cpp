@@ -316,7 +316,10 @@ TEST(AdsManagerTest, TheAdapterOpensTheConsentScreenWhenItIsRequiredNotGivenAndT
         TorvinSDKSlim::MenuManagerV1::MenuManagerBase::Instance().AddScreen("Screen_GDPR", screen);
         ASSERT_TRUE(scene.RunUntilInit());
         EXPECT_EQ(screen.opened, c.opened);
-        // Consent is declared to the network whatever the answer.
+        // Consent is declared only when nobody is being asked for it; an acceptance declares it.
+        EXPECT_EQ(scene.Network().HasUserConsent(), c.opened == 0);
+        scene.Storage().SetIsGDPRConsentGiven(true);
+        scene.Frame();
         EXPECT_TRUE(scene.Network().HasUserConsent());
     }
 }

@@ -24,12 +24,17 @@ TEST(ConfigTest, BuiltInAssetsValidateAndCarryTheAuthoredTuning)
     EXPECT_EQ(levels.ObjectCountForLevel(1), 8);
     EXPECT_EQ(levels.ObjectCountForLevel(50), 40);
     int previous = 0;
-    for (int level = 1; level <= 60; ++level)
+    float previousSpacing = levels.DistanceBetweenObjectsForLevel(1);
+    for (int level = 1; level <= 70; ++level)
     {
         const int count = levels.ObjectCountForLevel(level);
         EXPECT_GE(count, previous) << "level " << level;
-        EXPECT_GE(levels.DistanceBetweenObjectsForLevel(level), 1.8f - 1e-4f) << "level " << level;
+        // The room a strike needs between neighbours is checked against the object models with
+        // the level part; here only the shape: the row never loosens as the levels go on.
+        const float spacing = levels.DistanceBetweenObjectsForLevel(level);
+        EXPECT_LE(spacing, previousSpacing + 1e-4f) << "level " << level;
         previous = count;
+        previousSpacing = spacing;
     }
     EXPECT_LT(levels.DistanceBetweenObjectsForLevel(50), levels.DistanceBetweenObjectsForLevel(1))
         << "spacing tightens";

@@ -81,6 +81,12 @@ void SimulatedMediationNetwork::AdvanceTo(double i_Now)
         return;
     }
     m_Target = i_Now;
+    // Nothing due yet: the worker would only move the clock, so the frame does not wait for it.
+    if (m_Queue.empty() || m_Queue.front().due > i_Now)
+    {
+        m_Now = std::max(m_Now, m_Target);
+        return;
+    }
     m_Idle = false;
     m_WorkerWake.notify_all();
     m_MainWake.wait(lock, [this] { return m_Idle || m_Stop; });
@@ -408,6 +414,12 @@ void SimulatedMediationNetwork::LoadFullscreen(std::map<std::string, AdUnitState
                      }
                  }
              });
+}
+
+void SimulatedMediationNetwork::SetFillRate(float i_FillRate)
+{
+    const std::lock_guard<std::mutex> lock(m_Mutex);
+    m_Scenario.fillRate = std::clamp(i_FillRate, 0.0f, 1.0f);
 }
 
 void SimulatedMediationNetwork::LoadInterstitial(const std::string& i_AdUnitId)

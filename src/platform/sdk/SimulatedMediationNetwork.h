@@ -103,6 +103,10 @@ class SimulatedMediationNetwork final : public IMediationSdk, public EngineServi
     bool IsRewardedAdReady(const std::string& i_AdUnitId) const override;
     void ShowRewardedAd(const std::string& i_AdUnitId, const std::string& i_Placement) override;
 
+    // Changes the scenario's fill rate from the next load on, as a test console would (a network
+    // without fill that recovers, or the reverse).
+    void SetFillRate(float i_FillRate);
+
     // The close (or skip) button of the full-screen creative. False when nothing may be closed.
     bool PressClose();
     FullscreenView Fullscreen() const;
