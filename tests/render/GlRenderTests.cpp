@@ -223,8 +223,8 @@ TEST_F(GlRender, AnEffectColourShowsOnRedDarkAndWhiteParts)
         EXPECT_TRUE(Near(rest, c.part * 0.8f)) << "at rest the part keeps its own colour";
         box.SetMaterialColor(Colors::Red);
         const glm::u8vec4 effect = PixelAt(Render(), k_Width / 2, k_Height / 2);
-        const int change = std::max({std::abs(effect.r - rest.r), std::abs(effect.g - rest.g),
-                                     std::abs(effect.b - rest.b)});
+        const int change =
+            std::max({std::abs(effect.r - rest.r), std::abs(effect.g - rest.g), std::abs(effect.b - rest.b)});
         EXPECT_GE(change, 80) << "the effect is plain to see";
         EXPECT_GT(effect.r, 2 * std::max(effect.g, effect.b)) << "and it is red";
     }
@@ -273,7 +273,8 @@ TEST_F(GlRender, SharedMeshesDrawInOneCallAndOnlyWhileLive)
         box->SetTint(Color(0.5f, 1.0f, 1.0f, 1.0f));
     }
     const CpuImage tinted = Render();
-    EXPECT_TRUE(Near(PixelAt(tinted, static_cast<int>(at.x), static_cast<int>(at.y)), Color(0.8f, 0.09f, 0.09f, 1)));
+    EXPECT_TRUE(
+        Near(PixelAt(tinted, static_cast<int>(at.x), static_cast<int>(at.y)), Color(0.8f, 0.09f, 0.09f, 1)));
 }
 
 TEST_F(GlRender, SquashLowersTheTopOfTheModel)
