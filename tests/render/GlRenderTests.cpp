@@ -2,6 +2,8 @@
 // colours at known places. The same tests run on a GL 3.3 core and a GLES 3.0 context.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -193,6 +195,41 @@ TEST_F(GlRender, LambertShadingFollowsTheLight)
     EXPECT_TRUE(Near(PixelAt(back, k_Width / 2, k_Height / 2), Color(0.2f, 0.2f, 0.2f, 1.0f)));
 }
 
+// An effect colour written into the material (red on a miss) must show on any authored colour:
+// the product alone leaves a red part red and a dark part dark.
+TEST_F(GlRender, AnEffectColourShowsOnRedDarkAndWhiteParts)
+{
+    SceneObject& lightObject = m_Engine.CreateObject("Light");
+    Light& light = lightObject.AddComponent<Light>();
+    light.SetLightColor(Color(0.6f, 0.6f, 0.6f, 1.0f));
+    light.SetAmbient(Color(0.2f, 0.2f, 0.2f, 1.0f));
+    MeshRenderer& box = AddBox(Vector3(0.0f), 4.0f, Colors::White, eShading::Lambert);
+    struct Case
+    {
+        const char* name;
+        Color part;
+    };
+    const Case cases[] = {
+        {"red part", Color(0.8f, 0.1f, 0.1f, 1.0f)},
+        {"dark part", Color(0.12f, 0.12f, 0.15f, 1.0f)},
+        {"white part", Colors::White},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        box.SetTint(c.part);
+        box.SetMaterialColor(Colors::White);
+        const glm::u8vec4 rest = PixelAt(Render(), k_Width / 2, k_Height / 2);
+        EXPECT_TRUE(Near(rest, c.part * 0.8f)) << "at rest the part keeps its own colour";
+        box.SetMaterialColor(Colors::Red);
+        const glm::u8vec4 effect = PixelAt(Render(), k_Width / 2, k_Height / 2);
+        const int change = std::max({std::abs(effect.r - rest.r), std::abs(effect.g - rest.g),
+                                     std::abs(effect.b - rest.b)});
+        EXPECT_GE(change, 80) << "the effect is plain to see";
+        EXPECT_GT(effect.r, 2 * std::max(effect.g, effect.b)) << "and it is red";
+    }
+}
+
 TEST_F(GlRender, GradientBackgroundRunsTopToBottom)
 {
     const Color top(1.0f, 0.0f, 0.0f, 1.0f);
@@ -228,13 +265,15 @@ TEST_F(GlRender, SharedMeshesDrawInOneCallAndOnlyWhileLive)
     EXPECT_EQ(m_Renderer->Stats().meshInstances, 40);
     const Vector3 at = m_Camera->WorldToScreenPoint(Vector3(0.5f, 0.0f, -0.25f), k_Width, k_Height);
     EXPECT_TRUE(Near(PixelAt(image, static_cast<int>(at.x), static_cast<int>(at.y)), Colors::Red));
-    // Tint multiplies the material colour.
+    // Tint multiplies the material colour, and what the tint hides of a material colour glows
+    // back, lifted a little towards white: red 1 x 0.5 + 0.6 x (1 - 0) x (1 - 0.5), green and
+    // blue 0.3 x that glow.
     for (MeshRenderer* box : boxes)
     {
         box->SetTint(Color(0.5f, 1.0f, 1.0f, 1.0f));
     }
     const CpuImage tinted = Render();
-    EXPECT_TRUE(Near(PixelAt(tinted, static_cast<int>(at.x), static_cast<int>(at.y)), Color(0.5f, 0, 0, 1)));
+    EXPECT_TRUE(Near(PixelAt(tinted, static_cast<int>(at.x), static_cast<int>(at.y)), Color(0.8f, 0.09f, 0.09f, 1)));
 }
 
 TEST_F(GlRender, SquashLowersTheTopOfTheModel)

@@ -45,6 +45,7 @@ struct MeshInstance
     Matrix4 model;
     Color color;
     Vector4 uvTransform;  // offset xy, scale zw
+    Color glow;           // added after shading
 };
 
 struct BillboardInstance
@@ -417,7 +418,7 @@ GpuMesh& GlRenderer::Upload(const DrawItem& i_Item)
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                               reinterpret_cast<void*>(offsetof(Vertex, uv)));
-        for (GLuint a = 3; a <= 8; ++a)
+        for (GLuint a = 3; a <= 9; ++a)
         {
             glEnableVertexAttribArray(a);
             glVertexAttribDivisor(a, 1);
@@ -524,7 +525,8 @@ void GlRenderer::CollectMeshes()
                            radius});
         m_Unsorted.push_back({model, color,
                               Vector4(material.textureOffset.x, material.textureOffset.y,
-                                      material.textureScale.x, material.textureScale.y)});
+                                      material.textureScale.x, material.textureScale.y),
+                              renderer->GlowColor()});
     }
 }
 
@@ -552,7 +554,7 @@ void GlRenderer::CollectParticles()
                 model = glm::scale(model, Vector3(p.size));
                 m_Items.push_back({true, false, false, settings.mesh->Id(), nullptr, settings.mesh.get(),
                                    &settings.mesh, static_cast<uint32_t>(m_Unsorted.size()), p.size});
-                m_Unsorted.push_back({model, p.color, Vector4(0.0f, 0.0f, 1.0f, 1.0f)});
+                m_Unsorted.push_back({model, p.color, Vector4(0.0f, 0.0f, 1.0f, 1.0f), Color(0.0f)});
             }
             continue;
         }
@@ -580,6 +582,8 @@ void GlRenderer::SetInstanceAttributes(std::size_t i_FirstInstance)
                           reinterpret_cast<void*>(base + offsetof(MeshInstance, color)));
     glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
                           reinterpret_cast<void*>(base + offsetof(MeshInstance, uvTransform)));
+    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                          reinterpret_cast<void*>(base + offsetof(MeshInstance, glow)));
 }
 
 void GlRenderer::DrawGroups(bool i_Blended, const Matrix4& i_ViewProjection)

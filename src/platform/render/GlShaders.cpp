@@ -16,12 +16,15 @@ layout(location = 5) in vec4 a_Model2;
 layout(location = 6) in vec4 a_Model3;
 layout(location = 7) in vec4 a_Color;
 layout(location = 8) in vec4 a_UvTransform;
+layout(location = 9) in vec4 a_Glow;
 uniform mat4 u_ViewProjection;
 out vec3 v_Normal;
 out vec2 v_Uv;
 out vec4 v_Color;
+out vec3 v_Glow;
 void main()
 {
+    v_Glow = a_Glow.rgb;
     mat4 model = mat4(a_Model0, a_Model1, a_Model2, a_Model3);
     v_Normal = transpose(inverse(mat3(model))) * a_Normal;
     v_Uv = a_Uv * a_UvTransform.zw + a_UvTransform.xy;
@@ -34,6 +37,7 @@ constexpr const char* k_MeshFragment = R"(
 in vec3 v_Normal;
 in vec2 v_Uv;
 in vec4 v_Color;
+in vec3 v_Glow;
 uniform vec3 u_LightDirection;
 uniform vec3 u_LightColor;
 uniform vec3 u_Ambient;
@@ -49,6 +53,8 @@ void main()
     float lambert = max(dot(normalize(v_Normal), -u_LightDirection), 0.0);
     color.rgb *= u_Ambient + u_LightColor * lambert;
 #endif
+    // An effect colour shows on any base colour, shaded or not.
+    color.rgb = min(color.rgb + v_Glow, vec3(1.0));
     o_Color = color;
 }
 )";

@@ -2,6 +2,8 @@
 // without disable hooks leaves nothing dangling in the render lists.
 #include "platform/render/MeshRenderer.h"
 
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/SceneObject.h"
@@ -19,6 +21,22 @@ MeshRenderer::MeshRenderer(std::shared_ptr<const Mesh> i_Mesh, const Color& i_Co
 MeshRenderer::~MeshRenderer()
 {
     RenderWorld::Instance().Remove(*this);
+}
+
+Color MeshRenderer::GlowColor() const
+{
+    // How much of an effect the product can show: all of it on a white part, little on a dark or
+    // saturated one. The glow makes up the rest.
+    constexpr float k_Glow = 0.6f;
+    const Color& effect = m_Material.color;
+    const float effectStrength = 1.0f - std::min({effect.r, effect.g, effect.b});
+    const float hidden = 1.0f - std::min({m_Tint.r, m_Tint.g, m_Tint.b});
+    const float glow = k_Glow * std::clamp(effectStrength, 0.0f, 1.0f) * std::clamp(hidden, 0.0f, 1.0f);
+    // Lifted a little towards white, so that on a part of the effect's own hue it reads as lit up.
+    constexpr float k_Lift = 0.3f;
+    return Color((effect.r + (1.0f - effect.r) * k_Lift) * glow,
+                 (effect.g + (1.0f - effect.g) * k_Lift) * glow,
+                 (effect.b + (1.0f - effect.b) * k_Lift) * glow, 0.0f);
 }
 
 Matrix4 MeshRenderer::DrawMatrix() const

@@ -1,9 +1,12 @@
 #pragma once
 // Draws a mesh at its object's transform with a material. The drawn colour is the material
 // colour times the tint colour, so effects can tint an object (red on a miss, a flash) without
-// losing the authored colour. A renderer draws only while it is live (enabled and its object
-// active in the hierarchy). Renderers that share a mesh, texture and shading are drawn together
-// in one instanced call.
+// losing the authored colour. A product alone hides an effect on a part whose own colour lacks
+// it (red on a red or dark part stays red or dark), so the effect also glows: an unshaded term of
+// the material colour, as strong as the material colour is far from white and the tint is from
+// white. At rest (a white material) and on untinted objects the glow is nothing. A renderer draws only while
+// it is live (enabled and its object active in the hierarchy). Renderers that share a mesh, texture and
+// shading are drawn together in one instanced call.
 #include <cstdint>
 #include <memory>
 
@@ -32,6 +35,8 @@ class MeshRenderer : public Component
     const Color& Tint() const { return m_Tint; }
     void SetTint(const Color& i_Tint) { m_Tint = i_Tint; }
     Color DrawColor() const { return m_Material.color * m_Tint; }
+    // Added after shading; its alpha is unused.
+    Color GlowColor() const;
 
     // Object-to-world matrix the mesh is drawn with (the transform, plus any deformation of a
     // subclass).
