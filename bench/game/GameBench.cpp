@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +31,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "scene/bot/Autoplay.h"
 #include "scene/session/GameSession.h"
 
@@ -92,6 +94,9 @@ void SteadyPlay(benchmark::State& state)
     long long playAllocations = 0;
     long long playFrames = 0;
     long long otherAllocations = 0;
+    std::size_t awakeBodies = 0;
+    std::size_t mostBodies = 0;
+    const engine::PhysicsWorld* world = engine::PhysicsWorld::Current();
     const std::size_t levelsBefore = bot.Results().size();
     const long long backgroundBefore = benchalloc::BackgroundCount();
     for (auto _ : state)
@@ -112,6 +117,11 @@ void SteadyPlay(benchmark::State& state)
         {
             playAllocations += allocations;
             ++playFrames;
+            if (world != nullptr)
+            {
+                awakeBodies += world->AwakeBodyCount();
+                mostBodies = std::max(mostBodies, world->BodyCount());
+            }
         }
         else
         {
@@ -122,6 +132,10 @@ void SteadyPlay(benchmark::State& state)
     state.counters["allocs_per_frame"] =
         playFrames > 0 ? static_cast<double>(playAllocations) / static_cast<double>(playFrames) : 0.0;
     state.counters["play_frames"] = static_cast<double>(playFrames);
+    // Dynamic bodies the simulation moves in a play frame, on average; bodies in the world at most.
+    state.counters["awake_bodies"] =
+        playFrames > 0 ? static_cast<double>(awakeBodies) / static_cast<double>(playFrames) : 0.0;
+    state.counters["bodies"] = static_cast<double>(mostBodies);
     // The preference writer's encoding and file writes, on its own thread and schedule.
     state.counters["background_allocs"] = static_cast<double>(benchalloc::BackgroundCount() - backgroundBefore);
     state.counters["levels"] = levels;

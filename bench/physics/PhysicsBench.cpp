@@ -170,6 +170,9 @@ void RunSteps(benchmark::State& state, bool i_Active, bool i_Layered)
     state.counters["allocs/step"] =
         benchmark::Counter(static_cast<double>(benchalloc::Count() - before) / static_cast<double>(steps));
     state.counters["pairs"] = benchmark::Counter(static_cast<double>(scene.world.TriggerPairCount()));
+    state.counters["awake"] = benchmark::Counter(static_cast<double>(
+        std::count_if(scene.pieces.begin(), scene.pieces.end(),
+                      [](const engine::Rigidbody* i_Piece) { return !i_Piece->IsSleeping(); })));
 }
 
 void BM_PhysicsStepActive(benchmark::State& state)
@@ -196,6 +199,9 @@ class BareScene
     {
         m_World.setGravity(btVector3(0.0f, -9.81f, 0.0f));
         m_World.getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
+        // Bounds of what sleeps or stands still are not recomputed every step; bodies fall asleep
+        // by the same rules as in our world (k_Sleep), so both scenes let the same bodies rest.
+        m_World.setForceUpdateAllAabbs(false);
         m_Objects.reserve(256);
         m_Shapes.reserve(256);
 
@@ -298,6 +304,7 @@ class BareScene
 
     void Step()
     {
+        gDeactivationTime = k_Sleep.sleepDelay;
         m_World.stepSimulation(k_Step, 0, k_Step);
         // The hit area follows the character; then trigger overlaps are read off the manifolds.
         m_HitArea->setWorldTransform(
@@ -326,6 +333,11 @@ class BareScene
     }
 
     int Overlaps() const { return m_Overlaps; }
+    long long AwakePieces() const
+    {
+        return std::count_if(m_Pieces.begin(), m_Pieces.end(),
+                             [](const btRigidBody* i_Piece) { return i_Piece->isActive(); });
+    }
 
   private:
     // Collision groups: with m_Layered, pieces meet only the belt and each other, belt objects
@@ -382,6 +394,8 @@ class BareScene
         }
         btRigidBody::btRigidBodyConstructionInfo info(i_Mass, nullptr, i_Shape, inertia);
         info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), i_At);
+        info.m_linearSleepingThreshold = k_Sleep.sleepLinearThreshold;
+        info.m_angularSleepingThreshold = k_Sleep.sleepAngularThreshold;
         auto* body = new btRigidBody(info);
         m_Objects.emplace_back(body);
         m_World.addRigidBody(body, i_Group, MaskOf(i_Group));
@@ -406,6 +420,7 @@ class BareScene
         return object;
     }
 
+    static inline const engine::PhysicsSettings k_Sleep{};
     bool m_Layered;
     btDefaultCollisionConfiguration m_Configuration;
     btCollisionDispatcher m_Dispatcher{&m_Configuration};
@@ -445,6 +460,7 @@ void RunBareSteps(benchmark::State& state, bool i_Active, bool i_Layered)
         ++steps;
     }
     state.counters["pairs"] = benchmark::Counter(static_cast<double>(scene.Overlaps()));
+    state.counters["awake"] = benchmark::Counter(static_cast<double>(scene.AwakePieces()));
 }
 
 void BM_BareBulletActive(benchmark::State& state)

@@ -8,6 +8,7 @@ namespace TorvinSDKSlim
 {
 void DestructiveObject::Awake()
 {
+    m_Colliders.reserve(4);
     if (!m_Main)
     {
         SetRefs();
@@ -54,6 +55,43 @@ void DestructiveObject::Destroy(const engine::Vector3& i_SpawnPosition, float i_
     }
 }
 
+void DestructiveObject::FixedUpdate()
+{
+    const engine::Transform* main = m_Main.Get();
+    if (main == nullptr || !main->Object().ActiveSelf())
+    {
+        return;
+    }
+    for (const engine::Ref<engine::Rigidbody>& ref : m_ObjectPieces)
+    {
+        engine::Rigidbody* piece = ref.Get();
+        if (piece == nullptr || !piece->Object().ActiveSelf() || !piece->Enabled())
+        {
+            continue;
+        }
+        if (piece->IsSleeping())
+        {
+            SetPieceSimulated(*piece, false);
+        }
+        else if (piece->Position().y < FallLimit)
+        {
+            piece->Object().SetActive(false);
+        }
+    }
+}
+
+void DestructiveObject::SetPieceSimulated(engine::Rigidbody& io_Piece, bool i_Simulated)
+{
+    // Colliders first: a collider left enabled on a disabled body would join as a static one.
+    m_Colliders.clear();
+    io_Piece.Object().GetComponents<engine::Collider>(m_Colliders);
+    for (engine::Collider* collider : m_Colliders)
+    {
+        collider->SetEnabled(i_Simulated);
+    }
+    io_Piece.SetEnabled(i_Simulated);
+}
+
 void DestructiveObject::Reset()
 {
     if (engine::Transform* main = m_Main.Get())
@@ -64,6 +102,10 @@ void DestructiveObject::Reset()
     {
         if (engine::Rigidbody* piece = ref.Get())
         {
+            // Under the inactive "Main", a piece that left comes back without joining the
+            // simulation until the next smash.
+            piece->Object().SetActive(true);
+            SetPieceSimulated(*piece, true);
             engine::Transform& transform = piece->GetTransform();
             transform.SetLocalPosition(engine::Vector3(0.0f));
             transform.SetLocalRotation(engine::IdentityRotation());

@@ -38,7 +38,7 @@ void MenuScreenBase::OnEnable()
 {
     if (engine::CanvasGroup* gate = m_TapGate.Get())
     {
-        gate->SetInteractable(false);
+        gate->SetHoldsTaps(true);
         StartRoutine(OpenTapGuard());
     }
 }
@@ -48,7 +48,7 @@ engine::Routine MenuScreenBase::OpenTapGuard()
     co_await engine::WaitForSecondsRealtime{k_TapGuardSeconds};
     if (engine::CanvasGroup* gate = m_TapGate.Get())
     {
-        gate->SetInteractable(true);
+        gate->SetHoldsTaps(false);
     }
 }
 

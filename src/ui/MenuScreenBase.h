@@ -9,8 +9,8 @@
 //
 // A screen that has just been shown takes no taps for k_TapGuardSeconds (real time): the second
 // tap of a double tap on the screen before it, which lands where this one now is, must not act
-// on it. Its canvas group holds its buttons non-interactable for that long; the taps still land
-// on the screen, so nothing below it receives them either.
+// on it. Its canvas group holds taps for that long (the buttons look as they are); the taps still
+// land on the screen, so nothing below it receives them either.
 #include <vector>
 
 #include "framework/MenuManager.h"

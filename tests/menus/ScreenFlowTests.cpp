@@ -16,6 +16,7 @@
 #include "ui/buttons/ExtendedButton.h"
 #include "ui/buttons/ExtendedButton_FadeAnim.h"
 #include "ui/buttons/ExtendedButton_RV.h"
+#include "ui/settings/RateUsPopUp.h"
 
 namespace
 {
@@ -294,6 +295,27 @@ INSTANTIATE_TEST_SUITE_P(
                       DoubleTapCase{"ReviveNoThanksToTheStart", false, false, eGameState::Idle},
                       DoubleTapCase{"ReviveNoThanksToTheFailedScreen", true, false, eGameState::GameOver}),
     [](const auto& i_Info) { return std::string(i_Info.param.name); });
+
+TEST(ScreenFlowTest, TheRateUsPopupComesWhenTheSixthLevelIsWonNotTheFifth)
+{
+    Game game(FreshDir("rate-us"));
+    game.Frame();
+    auto popupOpen = []
+    {
+        const auto* popup = engine::FindObjectOfType<TorvinSDKSlim::RateUsPopUp>();
+        return popup != nullptr && popup->IsOpen();
+    };
+    ASSERT_NE(engine::FindObjectOfType<TorvinSDKSlim::RateUsPopUp>(), nullptr);
+    for (int level = 5; level <= 6; ++level)
+    {
+        game.Storage().SetCurrentLevel(level);
+        game.Manager().ResetGame();
+        game.Run(0.5f);
+        ASSERT_EQ(TextOf(game.Hud().m_LevelText.Get()), "Level " + std::to_string(level));
+        ASSERT_TRUE(game.WinLevel()) << level;
+        EXPECT_EQ(popupOpen(), level == 6) << "on winning level " << level;
+    }
+}
 
 TEST(ScreenFlowTest, ANextLaunchOnTheSameDataShowsTheSameCoinsAndLevel)
 {

@@ -210,6 +210,60 @@ TEST(BodyTest, ASleepingPieceCarriedByAMovingParentStaysAsleepAndFollowsIt)
     EXPECT_NEAR(piece.GetTransform().Position().y, 0.25f, 0.02f);
 }
 
+TEST(BodyTest, ABodyDroppedOnASleepingPieceThatWasCarriedLandsOnItWhereItIsNow)
+{
+    PhysicsScene scene;
+    SceneObject& floor = scene.Object("Floor", Vector3(0.0f, -0.5f, 0.0f));
+    floor.AddComponent<BoxCollider>(Vector3(40.0f, 1.0f, 40.0f));
+    SceneObject& carrier = scene.Object("Carrier", Vector3(0.0f));
+    SceneObject& piece = scene.engine.CreateObject("Piece", &carrier.GetTransform());
+    piece.GetTransform().SetLocalPosition(Vector3(0.0f, 0.25f, 0.0f));
+    auto& body = piece.AddComponent<Rigidbody>();
+    piece.AddComponent<BoxCollider>(Vector3(0.5f));
+    scene.Step(50);
+    ASSERT_TRUE(body.IsSleeping());
+    // Carried a whole width away while asleep: its bounds must follow, or the drop misses it.
+    carrier.GetTransform().SetPosition(Vector3(2.0f, 0.0f, 0.0f));
+    scene.Step();
+    EXPECT_TRUE(body.IsSleeping());
+    SceneObject& ball = scene.Object("Ball", Vector3(2.0f, 1.5f, 0.0f));
+    ball.AddComponent<Rigidbody>();
+    ball.AddComponent<BoxCollider>(Vector3(0.5f));
+    scene.Step(100);
+    EXPECT_NEAR(ball.GetTransform().Position().y, 0.75f, 0.03f);
+    EXPECT_NEAR(piece.GetTransform().Position().x, 2.0f, 0.05f);
+}
+
+TEST(BodyTest, ABodyAtRestFallsAsleepOnceTheSleepDelayHasPassed)
+{
+    struct Case
+    {
+        float delay;
+        bool asleepAfterASecond;
+    };
+    for (const Case c : {Case{0.4f, true}, Case{2.0f, false}})
+    {
+        SCOPED_TRACE(c.delay);
+        PhysicsSettings settings;
+        settings.sleepDelay = c.delay;
+        Engine engine;
+        PhysicsWorld world(engine, settings);
+        SceneObject& floor = engine.CreateObject("Floor");
+        floor.GetTransform().SetPosition(Vector3(0.0f, -0.5f, 0.0f));
+        floor.AddComponent<BoxCollider>(Vector3(10.0f, 1.0f, 10.0f));
+        SceneObject& crate = engine.CreateObject("Crate");
+        crate.GetTransform().SetPosition(Vector3(0.0f, 0.5f, 0.0f));
+        auto& body = crate.AddComponent<Rigidbody>();
+        crate.AddComponent<BoxCollider>(Vector3(1.0f));
+        for (int i = 0; i < 50; ++i)
+        {
+            engine.Frame(0.02f);
+        }
+        EXPECT_EQ(body.IsSleeping(), c.asleepAfterASecond);
+        EXPECT_EQ(world.AwakeBodyCount(), c.asleepAfterASecond ? 0u : 1u);
+    }
+}
+
 TEST(BodyTest, TheOnlyColliderOfABodyCollidesWhereItsCentreIs)
 {
     // Alone and centred, the shape stands for the body; moved off centre, the body rests by it.

@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "../video/VideoTestClips.h"
 #include "DevServer.h"
@@ -18,6 +20,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/Input.h"
+#include "platform/render/GameViewport.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/video/VideoDecoder.h"
 #include "platform/video/VideoPlayer.h"
 #include "scene/promo/PromoClip.h"
@@ -42,9 +46,11 @@ struct Launch
 {
     engine::Engine engine;
     std::unique_ptr<scene::GameSession> session;
-    explicit Launch(const std::filesystem::path& i_Data, std::optional<std::filesystem::path> i_Config = {})
+    explicit Launch(const std::filesystem::path& i_Data, std::optional<std::filesystem::path> i_Config = {},
+                    std::pair<int, int> i_Screen = {1080, 1920})
     {
         engine::Input::Instance().Reset();
+        engine::Input::Instance().SetScreen(i_Screen.first, i_Screen.second, 0.0f);
         scene::GameSessionOptions options;
         options.dataDir = i_Data;
         options.headless = true;
@@ -155,5 +161,88 @@ TEST(PromoSceneTest, AConfiguredClipAddressIsDownloadedIntoTheDataFolderAndPlays
         << "the next showing keeps the downloaded clip";
     EXPECT_EQ(server.ConfigRequests(), 1u) << "downloaded once per launch";
     server.Stop();
+}
+
+engine::UiRect ScreenRectOf(const engine::SceneObject& i_Object)
+{
+    return i_Object.GetComponent<engine::RectTransform>()->ScreenRect();
+}
+
+// What a player reads or taps on the start screen: its children, and those of its full-screen tap
+// surface.
+std::vector<const engine::SceneObject*> WelcomePieces(const engine::SceneObject& i_Screen)
+{
+    std::vector<const engine::SceneObject*> pieces;
+    for (const engine::Transform* child : i_Screen.GetTransform().Children())
+    {
+        const engine::SceneObject& object = child->Object();
+        if (!object.ActiveInHierarchy() || object.Name() == "Background")
+        {
+            continue;
+        }
+        if (object.Name() == "Tap To Start")
+        {
+            for (const engine::Transform* inner : child->Children())
+            {
+                pieces.push_back(&inner->Object());
+            }
+            continue;
+        }
+        pieces.push_back(&object);
+    }
+    return pieces;
+}
+
+TEST(PromoSceneTest, TheWindowLeavesTheStartScreensTitleInstructionsAndPromptClearOnEveryDevice)
+{
+    const struct
+    {
+        const char* name;
+        int width, height;
+    } devices[] = {{"phone", 540, 960}, {"tall phone", 1080, 2400}, {"tablet", 1536, 2048}};
+    // The game's picture inside the window, bars and all, as the program fits it.
+    engine::GameViewport::SetAspectRange(scene::k_NarrowestAspect, scene::k_WidestAspect);
+    for (const auto& device : devices)
+    {
+        SCOPED_TRACE(device.name);
+        const engine::ScreenRect picture = engine::GameViewport::Fit(device.width, device.height);
+        videotest::TempDir data;
+        {
+            Launch first(data.path, {}, {picture.width, picture.height});
+            first.Frames(2);
+        }
+        Launch second(data.path, {}, {picture.width, picture.height});
+        second.Frames(30);  // past the slide-in
+        TorvinSDKSlim::CrossPromoVid* window = second.Window();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(window->Object().ActiveInHierarchy());
+        const engine::UiRect panel = window->m_Parent.Get()->ScreenRect();
+        engine::SceneObject* welcome = nullptr;
+        second.engine.ForEachObject(
+            [&](engine::SceneObject& i_Object)
+            {
+                if (i_Object.Name() == "Screen_Welcome")
+                {
+                    welcome = &i_Object;
+                }
+                return welcome == nullptr;
+            },
+            true);
+        ASSERT_NE(welcome, nullptr);
+        ASSERT_TRUE(welcome->ActiveInHierarchy());
+        const std::vector<const engine::SceneObject*> pieces = WelcomePieces(*welcome);
+        ASSERT_GE(pieces.size(), 3u);
+        for (const engine::SceneObject* piece : pieces)
+        {
+            const engine::UiRect rect = ScreenRectOf(*piece);
+            const bool overlap = rect.min.x < panel.max.x - 1.0f && panel.min.x < rect.max.x - 1.0f &&
+                                 rect.min.y < panel.max.y - 1.0f && panel.min.y < rect.max.y - 1.0f;
+            EXPECT_FALSE(overlap) << "the window covers " << piece->Name() << ": window " << panel.min.x
+                                  << "," << panel.min.y << " - " << panel.max.x << "," << panel.max.y
+                                  << "; piece " << rect.min.x << "," << rect.min.y << " - " << rect.max.x
+                                  << "," << rect.max.y;
+        }
+    }
+    engine::GameViewport::ResetAspectRange();
 }
 }  // namespace

@@ -164,11 +164,17 @@ TEST(EventSystem, ClickNeedsDownAndUpOnTheSameInteractableObject)
          [](EventScene& f) { f.group->SetInteractable(false); },
          {}},
         {"its object was deactivated", {0, 0}, [](EventScene& f) { f.front->SetActive(false); }, {}},
-        {"it went down while its group held taps and was interactable again by the up",
+        {"it went down while not interactable and was interactable again by the up",
          {0, 0},
-         [](EventScene& f) { f.group->SetInteractable(true); },
+         [](EventScene& f) { f.frontButton->SetInteractable(true); },
          {},
-         [](EventScene& f) { f.group->SetInteractable(false); }},
+         [](EventScene& f) { f.frontButton->SetInteractable(false); }},
+        {"it went down while its group held taps, released by the up",
+         {0, 0},
+         [](EventScene& f) { f.group->SetHoldsTaps(false); },
+         {},
+         [](EventScene& f) { f.group->SetHoldsTaps(true); }},
+        {"its group held taps by the up", {0, 0}, [](EventScene& f) { f.group->SetHoldsTaps(true); }, {}},
         {"its group held taps for a frame while the finger stayed down",
          {0, 0},
          [](EventScene& f)
@@ -195,6 +201,24 @@ TEST(EventSystem, ClickNeedsDownAndUpOnTheSameInteractableObject)
         f.engine.Frame(0.016f);
         EXPECT_EQ(f.log, c.expected) << c.name;
     }
+}
+
+TEST_F(EventFixture, AGroupHoldingTapsKeepsItsButtonsLookingAsTheyAreAndSwallowsTheirTaps)
+{
+    group->SetHoldsTaps(true);
+    engine.Frame(0.016f);
+    EXPECT_EQ(frontButton->CurrentState(), eSelectionState::Normal) << "not drawn disabled";
+    EXPECT_EQ(HitName(UiWorld::Screen({0, 0})), "Front") << "the tap does not reach what is below";
+    frontButton->Press();
+    Down(UiWorld::Screen({0, 0}));
+    Up(UiWorld::Screen({0, 0}));
+    engine.Frame(0.016f);
+    EXPECT_TRUE(log.empty());
+    group->SetHoldsTaps(false);
+    Down(UiWorld::Screen({0, 0}));
+    Up(UiWorld::Screen({0, 0}));
+    engine.Frame(0.016f);
+    EXPECT_EQ(log, (std::vector<std::string>{"Front.Click"}));
 }
 
 TEST_F(EventFixture, UpGoesToThePressedObjectAndEventsBubbleToTheFirstHandler)

@@ -138,8 +138,15 @@ class Engine
     template <class F>
     void ForEachObject(F&& i_Visit, bool i_IncludeInactive) const
     {
-        for (Scene* scene : LoadedScenes())
+        // The scenes of LoadedScenes(), without building its list: searches run in play.
+        Scene* const scenes[2] = {
+            m_ActiveScene != nullptr && m_ActiveScene->IsLoaded() ? m_ActiveScene : nullptr, m_KeepAlive};
+        for (Scene* scene : scenes)
         {
+            if (scene == nullptr)
+            {
+                continue;
+            }
             for (std::size_t i = 0; i < scene->Roots().size(); ++i)
             {
                 VisitTree(*scene->Roots()[i], i_Visit, i_IncludeInactive);

@@ -187,6 +187,9 @@ void PhysicsWorld::Impl::Attach(int i_Slot)
             slot.fixed->setUserIndex(i_Slot);
             slot.fixed->setUserIndex2(k_KindStaticCollider);
             slot.fixed->setWorldTransform(shapeWorld);
+            // Static, so never awake: a sleeping body resting on it then costs no contact test,
+            // as with Bullet's own static bodies.
+            slot.fixed->setActivationState(ISLAND_SLEEPING);
             dynamics.addCollisionObject(slot.fixed.get(), btBroadphaseProxy::StaticFilter,
                                         btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
             slot.inFixed = true;

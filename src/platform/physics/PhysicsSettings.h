@@ -32,9 +32,11 @@ struct PhysicsSettings
     Vector3 gravity{0.0f, -9.81f, 0.0f};
     // Bit b of entry a: layer a meets layer b. Kept symmetric by SetLayerCollision.
     std::array<uint32_t, k_PhysicsLayerCount> layerMasks = DefaultMasks();
-    // Bodies whose linear and angular speed stay under these for the sleep delay fall asleep.
+    // Bodies whose linear and angular speed stay under these for the sleep delay (seconds of
+    // simulated time) fall asleep, and cost nothing until something wakes them.
     float sleepLinearThreshold = 0.05f;
     float sleepAngularThreshold = 0.05f;
+    float sleepDelay = 0.4f;
 
     void SetLayerCollision(int i_LayerA, int i_LayerB, bool i_Collide);
     bool GetLayerCollision(int i_LayerA, int i_LayerB) const;

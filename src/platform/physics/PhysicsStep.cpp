@@ -50,9 +50,27 @@ void PhysicsWorld::Impl::Sync(float i_Delta)
             slot.layer = layer;
             RefreshBody(slot);
         }
-        const Pose pose = Decompose(rb.GetTransform().LocalToWorld());
         btRigidBody& body = *slot.body;
-        const bool moved = pose.position != slot.syncedPosition || pose.rotation != slot.syncedRotation;
+        // Most bodies stand still or were last placed by the step itself: an unchanged matrix
+        // spares the decomposition.
+        // A body that only slides (belt objects) keeps its rotation: no decomposition either.
+        const Matrix4& world = rb.GetTransform().LocalToWorld();
+        const bool matrixChanged = slot.fresh || !SameMatrix(world, slot.seenWorld);
+        Pose pose{slot.syncedPosition, slot.syncedRotation};
+        if (matrixChanged)
+        {
+            if (!slot.fresh && SameBasis(world, slot.seenWorld))
+            {
+                pose.position = Vector3(world[3]);
+            }
+            else
+            {
+                pose = Decompose(world);
+            }
+            slot.seenWorld = world;
+        }
+        const bool moved =
+            matrixChanged && (pose.position != slot.syncedPosition || pose.rotation != slot.syncedRotation);
         if (slot.fresh || moved)
         {
             body.setWorldTransform(ToBt(pose));
@@ -72,9 +90,15 @@ void PhysicsWorld::Impl::Sync(float i_Delta)
             {
                 body.activate(true);
             }
+            // The world refreshes the bounds of awake bodies only.
+            if (!body.isActive() && slot.inDynamicsWorld)
+            {
+                dynamics.updateSingleAabb(&body);
+            }
             slot.syncedPosition = pose.position;
             slot.syncedRotation = pose.rotation;
         }
+        slot.placed = slot.fresh || moved;
         slot.syncedLocalPosition = rb.GetTransform().LocalPosition();
         slot.syncedLocalRotation = rb.GetTransform().LocalRotation();
         slot.fresh = false;
@@ -105,9 +129,19 @@ void PhysicsWorld::Impl::Sync(float i_Delta)
         {
             continue;
         }
+        // A collider on its body's own object sits at its centre times the object's scale in
+        // the body's frame, whatever the body's pose: the body carries it, and only a new scale
+        // needs work.
+        if (slot.body >= 0 &&
+            &collider.Object() == &bodies[static_cast<std::size_t>(slot.body)].component->Object() &&
+            (SameBasis(world, slot.seenWorld) || SameScale(ScaleOf(world), slot.seenScale)))
+        {
+            slot.seenWorld = world;
+            continue;
+        }
         slot.seenWorld = world;
         const Pose pose = Decompose(world);
-        const bool rescaled = pose.scale != slot.seenScale;
+        const bool rescaled = !SameScale(pose.scale, slot.seenScale);
         if (rescaled)
         {
             UpdateShape(slot, pose);
@@ -121,6 +155,7 @@ void PhysicsWorld::Impl::Sync(float i_Delta)
             {
                 slot.relative = relative;
             }
+            slot.relativeChanged = slot.relativeChanged || shifted || rescaled;
             if (slot.child >= 0 && (shifted || rescaled))
             {
                 body.compound->updateChildTransform(slot.child, slot.relative, true);
@@ -132,6 +167,10 @@ void PhysicsWorld::Impl::Sync(float i_Delta)
             const Vector3 centre = Vector3(world * Vector4(collider.Center(), 1.0f));
             const btTransform shapeWorld(ToBt(pose.rotation), ToBt(centre));
             slot.query->setWorldTransform(shapeWorld);
+            if (slot.inQuery)
+            {
+                query.updateSingleAabb(slot.query.get());
+            }
             if (slot.inFixed)
             {
                 slot.fixed->setWorldTransform(shapeWorld);
@@ -157,13 +196,23 @@ void PhysicsWorld::Impl::WriteBack()
         Transform& transform = slot.component->GetTransform();
         transform.SetPosition(FromBt(pose.getOrigin()));
         transform.SetRotation(FromBt(pose.getRotation()));
-        // Remember what the transform reads back, so the next step tells our own write from a
-        // teleport.
-        const Pose written = Decompose(transform.LocalToWorld());
-        slot.syncedPosition = written.position;
-        slot.syncedRotation = written.rotation;
+        // The pose written is the body's; the matrix it gives tells the next step whether anyone
+        // else moved the transform since.
+        slot.seenWorld = transform.LocalToWorld();
+        slot.syncedPosition = FromBt(pose.getOrigin());
+        slot.syncedRotation = FromBt(pose.getRotation());
         slot.syncedLocalPosition = transform.LocalPosition();
         slot.syncedLocalRotation = transform.LocalRotation();
+        // Colliders on the body's own object moved with it, as the step placed them: the next
+        // Sync has nothing to check on them.
+        for (const int c : slot.attached)
+        {
+            ColliderSlot& collider = colliders[static_cast<std::size_t>(c)];
+            if (&collider.component->Object() == &slot.component->Object())
+            {
+                collider.seenWorld = slot.seenWorld;
+            }
+        }
     }
 }
 }  // namespace engine

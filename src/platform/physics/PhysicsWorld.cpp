@@ -218,6 +218,18 @@ std::size_t PhysicsWorld::TriggerPairCount() const
 {
     return m_Impl->pairs.size();
 }
+std::size_t PhysicsWorld::AwakeBodyCount() const
+{
+    std::size_t awake = 0;
+    for (const Impl::BodySlot& slot : m_Impl->bodies)
+    {
+        if (slot.used && slot.inDynamicsWorld && !slot.component->m_IsKinematic && slot.body->isActive())
+        {
+            ++awake;
+        }
+    }
+    return awake;
+}
 
 void PhysicsWorld::PhysicsStep(float i_FixedDelta)
 {
@@ -226,6 +238,8 @@ void PhysicsWorld::PhysicsStep(float i_FixedDelta)
         return;
     }
     Impl& impl = *m_Impl;
+    // Bullet keeps the sleep delay in one process-wide value; the world that steps sets its own.
+    gDeactivationTime = m_Settings.sleepDelay;
     impl.Sync(i_FixedDelta);
     impl.dynamics.stepSimulation(i_FixedDelta, 0, i_FixedDelta);
     impl.WriteBack();
@@ -311,6 +325,9 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& i_Owner) : owner(i_Owner)
     queryBroadphase.setVelocityPrediction(k_BroadphasePrediction);
     // The same scene must give the same results: no random solver order.
     dynamics.getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
+    // Bounds are refreshed for awake bodies by the world and for whatever Sync moves by Sync;
+    // sleeping bodies and static colliders that stay put keep theirs.
+    dynamics.setForceUpdateAllAabbs(false);
     // Slots for the busiest level up front, their lists sized, so that bodies and colliders
     // joining in play reuse them instead of growing the tables. Free slots are handed out from
     // the back, lowest index first, as fresh ones would be.

@@ -66,6 +66,8 @@ class PhysicsWorld : public EngineService
     std::size_t ColliderCount() const;
     // Trigger pairs overlapping after the last step.
     std::size_t TriggerPairCount() const;
+    // Dynamic bodies the simulation moves this step (neither kinematic nor asleep).
+    std::size_t AwakeBodyCount() const;
     int64_t StepCount() const { return m_StepCount; }
 
   private:

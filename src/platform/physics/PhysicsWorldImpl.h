@@ -16,6 +16,7 @@
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -101,6 +102,33 @@ inline bool SameMatrix(const Matrix4& i_A, const Matrix4& i_B)
     return true;
 }
 
+inline Vector3 ScaleOf(const Matrix4& i_World)
+{
+    return Vector3(glm::length(Vector3(i_World[0])), glm::length(Vector3(i_World[1])),
+                   glm::length(Vector3(i_World[2])));
+}
+
+// Scales read off a rotating matrix wobble in their last bits; only a real change counts, or a
+// tumbling body would rebuild its shapes and mass every step.
+inline bool SameScale(const Vector3& i_A, const Vector3& i_B)
+{
+    constexpr float k_Relative = 1e-5f;
+    for (int i = 0; i < 3; ++i)
+    {
+        if (std::abs(i_A[i] - i_B[i]) > k_Relative * std::max(std::abs(i_A[i]), std::abs(i_B[i])))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Same rotation and scale: the matrices differ at most in their translation.
+inline bool SameBasis(const Matrix4& i_A, const Matrix4& i_B)
+{
+    return i_A[0] == i_B[0] && i_A[1] == i_B[1] && i_A[2] == i_B[2];
+}
+
 inline bool NearlySame(const btTransform& i_A, const btTransform& i_B)
 {
     constexpr float k_Epsilon = 1e-6f;
@@ -136,6 +164,7 @@ struct PhysicsWorld::Impl
         std::unique_ptr<btRigidBody> body;
         std::vector<int> solid;     // collider slots, in compound child order
         std::vector<int> attached;  // every collider slot of the body, solid or trigger
+        Matrix4 seenWorld{0.0f};    // the transform's matrix when last synced or written
         Vector3 syncedPosition{0.0f};
         Quaternion syncedRotation = IdentityRotation();
         // The transform's own (local) pose when last synced: a body whose world pose changed
@@ -143,7 +172,8 @@ struct PhysicsWorld::Impl
         Vector3 syncedLocalPosition{0.0f};
         Quaternion syncedLocalRotation = IdentityRotation();
         int layer = 0;
-        bool fresh = true;  // joined since the last step: take the transform's pose as is
+        bool fresh = true;    // joined since the last step: take the transform's pose as is
+        bool placed = false;  // Sync set its pose in this step (fresh, moved or carried)
         bool inDynamicsWorld = false;
     };
 
@@ -165,6 +195,7 @@ struct PhysicsWorld::Impl
         // Solid colliders join the query world only while some trigger's layer meets theirs.
         bool inQuery = false;
         btTransform relative = btTransform::getIdentity();  // shape pose in the body's frame
+        bool relativeChanged = false;                       // since the query pose was last set
         Matrix4 seenWorld{0.0f};                            // object matrix last synced
         Vector3 seenScale{-1.0f};
     };

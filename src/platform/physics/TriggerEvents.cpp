@@ -12,16 +12,28 @@ namespace engine
 {
 void PhysicsWorld::Impl::FindPairs()
 {
-    // Shapes on bodies follow their body's new pose; static shapes were placed in Sync.
+    // Shapes on bodies that may have moved follow their body's new pose: awake bodies, bodies
+    // Sync placed, shapes whose place on the body changed (a sleeping body does not move in the
+    // step). Static shapes were placed, and their bounds refreshed, in Sync. Only these bounds
+    // are refreshed: the query world would otherwise recompute every object's, the many that
+    // stand still included.
     for (ColliderSlot& slot : colliders)
     {
-        if (slot.used && slot.inQuery && slot.body >= 0)
+        if (!slot.used || !slot.inQuery || slot.body < 0)
         {
-            slot.query->setWorldTransform(
-                bodies[static_cast<std::size_t>(slot.body)].body->getWorldTransform() * slot.relative);
+            continue;
+        }
+        const BodySlot& body = bodies[static_cast<std::size_t>(slot.body)];
+        if (body.body->isActive() || body.placed || slot.relativeChanged)
+        {
+            slot.relativeChanged = false;
+            slot.query->setWorldTransform(body.body->getWorldTransform() * slot.relative);
+            query.updateSingleAabb(slot.query.get());
         }
     }
-    query.performDiscreteCollisionDetection();
+    query.computeOverlappingPairs();
+    queryDispatcher.dispatchAllCollisionPairs(query.getPairCache(), query.getDispatchInfo(),
+                                              &queryDispatcher);
 
     current.clear();
     const int manifolds = queryDispatcher.getNumManifolds();

@@ -81,6 +81,12 @@ void SimulatedMediationNetwork::AdvanceTo(double i_Now)
         return;
     }
     m_Target = i_Now;
+    // Nothing due yet: the worker would only move the clock, so the frame does not wait for it.
+    if (m_Queue.empty() || m_Queue.front().due > i_Now)
+    {
+        m_Now = std::max(m_Now, m_Target);
+        return;
+    }
     m_Idle = false;
     m_WorkerWake.notify_all();
     m_MainWake.wait(lock, [this] { return m_Idle || m_Stop; });

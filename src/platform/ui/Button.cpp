@@ -18,7 +18,7 @@ void Button::RemoveClickListener(EventToken i_Token)
 
 void Button::Press()
 {
-    if (IsLive() && IsInteractable())
+    if (IsLive() && TakesTaps())
     {
         OnAnyClick.Raise(*this);
         m_OnClick.Raise();

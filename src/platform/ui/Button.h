@@ -21,7 +21,7 @@ class Button : public Selectable, public IPointerClickHandler
     void RemoveAllClickListeners() { m_OnClick.Clear(); }
     std::size_t ClickListenerCount() const { return m_OnClick.Count(); }
 
-    // Raises OnClick as a tap would, when live and interactable.
+    // Raises OnClick as a tap would, when live and taking taps.
     void Press();
 
     void OnPointerClick(const PointerEventData& i_Event) override;

@@ -35,6 +35,13 @@ bool CanvasGroup::AllowsInteraction(const SceneObject& i_Object)
     return allows;
 }
 
+bool CanvasGroup::HoldsTaps(const SceneObject& i_Object)
+{
+    bool holds = false;
+    ForEachLiveGroup(i_Object, [&](const CanvasGroup& i_Group) { holds = holds || i_Group.HoldsTaps(); });
+    return holds;
+}
+
 bool CanvasGroup::AllowsRaycasts(const SceneObject& i_Object)
 {
     bool allows = true;

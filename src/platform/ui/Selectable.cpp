@@ -21,6 +21,11 @@ bool Selectable::IsInteractable() const
     return m_Interactable && CanvasGroup::AllowsInteraction(Object());
 }
 
+bool Selectable::TakesTaps() const
+{
+    return IsInteractable() && !CanvasGroup::HoldsTaps(Object());
+}
+
 void Selectable::SetColors(const ColorBlock& i_Colors)
 {
     m_Colors = i_Colors;
@@ -119,7 +124,7 @@ void Selectable::Update()
 {
     // Canvas groups above may change interactability without telling the widget.
     const bool interactable = IsInteractable();
-    if (!interactable)
+    if (m_PressArmed && !TakesTaps())
     {
         m_PressArmed = false;
     }
@@ -143,7 +148,7 @@ void Selectable::Update()
 void Selectable::OnPointerDown(const PointerEventData& /*i_Event*/)
 {
     m_PointerDown = true;
-    m_PressArmed = IsInteractable();
+    m_PressArmed = TakesTaps();
     RefreshTransition(false);
 }
 

@@ -42,6 +42,8 @@ class Selectable : public Component,
     void SetInteractable(bool i_Value);
     // The flag, and every live canvas group above allows interaction.
     bool IsInteractable() const;
+    // Interactable, and no live canvas group above holds taps.
+    bool TakesTaps() const;
 
     const ColorBlock& Colors() const { return m_Colors; }
     void SetColors(const ColorBlock& i_Colors);
@@ -52,9 +54,9 @@ class Selectable : public Component,
     eSelectionState CurrentState() const;
     bool IsPointerInside() const { return m_PointerInside; }
     bool IsPointerDown() const { return m_PointerDown; }
-    // Whether the current (or last) press went down while the widget was interactable and it has
-    // stayed so since: a press that began on a disabled widget never becomes a click when the
-    // widget turns interactable before the finger lifts.
+    // Whether the current (or last) press went down while the widget took taps and it has kept
+    // taking them since: a press that began on a disabled or held widget never becomes a click
+    // when the widget takes taps again before the finger lifts.
     bool PressBeganInteractable() const { return m_PressArmed; }
 
     void Awake() override;

@@ -30,7 +30,7 @@ T* Shown()
 // The button's centre, when a tap there would click it now.
 bool Tappable(const engine::Button* i_Button, engine::Vector2& o_Point)
 {
-    if (i_Button == nullptr || !i_Button->IsLive() || !i_Button->IsInteractable())
+    if (i_Button == nullptr || !i_Button->IsLive() || !i_Button->TakesTaps())
     {
         return false;
     }

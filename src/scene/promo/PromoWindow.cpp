@@ -96,10 +96,12 @@ engine::SceneObject& BuildPromoWindow()
     auto& promo = root.AddComponent<TorvinSDKSlim::CrossPromoVid>();
 
     // Pivot on its right edge and anchored to the screen's left edge: resting at +x it stands
-    // k_Margin inside the screen, and at the mirrored -x it is wholly beyond the edge.
+    // k_Margin inside the screen, and at the mirrored -x it is wholly beyond the edge. Its height
+    // keeps it below the start screen's title and instructions and above its tap prompt on a
+    // phone, a tall phone and a tablet.
     engine::SceneObject& window = Create("Window", &root);
     engine::RectTransform& windowRect =
-        Rect(window, {0.0f, 0.58f}, k_WindowSize, {k_WindowSize.x + k_Margin, 0.0f});
+        Rect(window, {0.0f, 0.35f}, k_WindowSize, {k_WindowSize.x + k_Margin, 0.0f});
     windowRect.SetPivot({1.0f, 0.5f});
     Panel(window, "RoundedRect", {0.16f, 0.08f, 0.3f, 0.94f}, true);
 
