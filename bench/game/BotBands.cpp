@@ -120,7 +120,11 @@ int main(int argc, char** argv)
         for (int seed = 1; seed <= seeds; ++seed)
         {
             std::string error;
-            const Attempt attempt = PlayOnce(level, static_cast<uint64_t>(seed), player, config, error);
+            // Each attempt has a random stream of its own: with the plain seed, neighbouring levels
+            // would draw the same layout and the same player errors and count as one sample.
+            const uint64_t attemptSeed =
+                static_cast<uint64_t>(seed) * 1000003u + static_cast<uint64_t>(level);
+            const Attempt attempt = PlayOnce(level, attemptSeed, player, config, error);
             if (!error.empty())
             {
                 std::fprintf(stderr, "bot_bands: %s\n", error.c_str());

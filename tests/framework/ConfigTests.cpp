@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "TempFolder.h"
 #include "framework/ConfigLoader.h"
 #include "platform/device/Application.h"
 
@@ -24,12 +25,17 @@ TEST(ConfigTest, BuiltInAssetsValidateAndCarryTheAuthoredTuning)
     EXPECT_EQ(levels.ObjectCountForLevel(1), 8);
     EXPECT_EQ(levels.ObjectCountForLevel(50), 40);
     int previous = 0;
-    for (int level = 1; level <= 60; ++level)
+    float previousSpacing = levels.DistanceBetweenObjectsForLevel(1);
+    for (int level = 1; level <= 70; ++level)
     {
         const int count = levels.ObjectCountForLevel(level);
         EXPECT_GE(count, previous) << "level " << level;
-        EXPECT_GE(levels.DistanceBetweenObjectsForLevel(level), 1.8f - 1e-4f) << "level " << level;
+        // The room a strike needs between neighbours is checked against the object models with
+        // the level part; here only the shape: the row never loosens as the levels go on.
+        const float spacing = levels.DistanceBetweenObjectsForLevel(level);
+        EXPECT_LE(spacing, previousSpacing + 1e-4f) << "level " << level;
         previous = count;
+        previousSpacing = spacing;
     }
     EXPECT_LT(levels.DistanceBetweenObjectsForLevel(50), levels.DistanceBetweenObjectsForLevel(1))
         << "spacing tightens";
@@ -154,8 +160,7 @@ TEST(ConfigTest, AConfigurationWithoutLevelCurvesIsRefusedForPlay)
 
 TEST(ConfigTest, ConfigFolderOverridesTheBuiltInFilesKeyByKeyAndRefusesBadOnesWithoutInstalling)
 {
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "framework_config_dir";
-    std::filesystem::remove_all(dir);
+    const std::filesystem::path dir = testsupport::FreshPath("framework_config_dir");
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "GameConfig.json")
         << R"({"Levels": {"ObjectStartDistance": 9}, "GamePlay": {"CharacterSpeed": 3.5},

@@ -1,14 +1,17 @@
 // The whole game played through the pointer by the autoplay bot and by simpler players: winning,
 // losing by never pressing, the stun of holding through an unbreakable object, progress kept
-// across launches and repeatable runs.
+// across launches and repeatable runs; the densest shipped level is winnable, and the human-like
+// player loses only through its own errors.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "framework/GameManager.h"
 #include "framework/StorageManager.h"
 #include "gameplay/MultiplierHandler.h"
@@ -34,9 +37,7 @@ constexpr int k_FramesPerLevel = 60 * 40;
 
 std::filesystem::path FreshDir(const std::string& i_Name)
 {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("twerk-autoplay-" + i_Name);
-    std::filesystem::remove_all(dir);
-    return dir;
+    return testsupport::FreshPath("autoplay-" + i_Name);
 }
 
 // One launch of the game on a data folder.
@@ -252,3 +253,67 @@ TEST(AutoplayTest, ALevelLineNamesTheVideoWatchedOnItsOwnScreen)
         EXPECT_NE(line.find("coins=" + std::to_string(270 * level)), std::string::npos);
     }
 }
+
+namespace
+{
+std::vector<scene::LevelResult> PlayOut(Launch& io_Launch, const scene::AutoplayOptions& i_Options)
+{
+    scene::AutoplayBot bot(io_Launch.engine, *io_Launch.session, i_Options);
+    while (!bot.IsDone())
+    {
+        bot.Step();
+    }
+    EXPECT_FALSE(bot.IsStuck());
+    return bot.Results();
+}
+
+TEST(AutoplayTest, AnExactPlayerClearsTheDensestShippedLevel)
+{
+    // The shipped levels grow denser and faster to play up to level 70; an exact player must still
+    // clear it without a miss, or the late game is not winnable.
+    const std::filesystem::path data = FreshDir("level-70");
+    std::filesystem::create_directories(data);
+    std::ofstream(data / "prefs.json") << R"({"version": 1, "int": {"HighScoreLevel": 70}})" << '\n';
+    Launch launch(data);
+    ASSERT_NE(launch.session, nullptr);
+    const std::vector<scene::LevelResult> results = launch.Play(scene::ePlayerKind::Good);
+    ASSERT_EQ(results.size(), 1u);
+    const scene::LevelResult& level = results[0];
+    EXPECT_EQ(level.level, 70);
+    EXPECT_TRUE(level.won) << scene::FormatLevel(level);
+    EXPECT_EQ(level.missed, 0) << scene::FormatLevel(level);
+    EXPECT_EQ(level.smashed, level.objects - UnbreakableCount());
+}
+
+TEST(AutoplayTest, AHumanPlayerWhoOverlooksEveryObjectLosesAtTheFirstMiss)
+{
+    Launch launch(FreshDir("human-lapse"));
+    ASSERT_NE(launch.session, nullptr);
+    scene::AutoplayOptions options = launch.Options(scene::ePlayerKind::Human);
+    options.lapseChance = 1.0f;
+    const std::vector<scene::LevelResult> results = PlayOut(launch, options);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_FALSE(results[0].won);
+    EXPECT_EQ(results[0].smashed, 0);
+    EXPECT_EQ(results[0].missed, 1);
+}
+
+TEST(AutoplayTest, AHumanPlayerWithoutErrorsClearsTheFirstLevelLikeAnExactOne)
+{
+    // No lapse, no aim or hold error and an exact reaction: the reaction delay alone, anticipated
+    // by the aim, costs nothing.
+    Launch launch(FreshDir("human-exact"));
+    ASSERT_NE(launch.session, nullptr);
+    scene::AutoplayOptions options = launch.Options(scene::ePlayerKind::Human);
+    options.lapseChance = 0.0f;
+    options.reactionSpreadSeconds = 0.0f;
+    options.timingSpreadSeconds = 0.0f;
+    options.slipChance = 0.0f;
+    options.holdSpreadSeconds = 0.0f;
+    const std::vector<scene::LevelResult> results = PlayOut(launch, options);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_TRUE(results[0].won) << scene::FormatLevel(results[0]);
+    EXPECT_EQ(results[0].missed, 0);
+    EXPECT_EQ(results[0].smashed, results[0].objects - UnbreakableCount());
+}
+}  // namespace

@@ -2,6 +2,8 @@
 // one object, can always draw an allowed object of each class, and grows from gentle to dense.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "framework/GameConfig.h"
 #include "scene/art/ObjectModels.h"
 #include "scene/level/LevelPart.h"
@@ -9,6 +11,30 @@
 namespace
 {
 using namespace TorvinSDKSlim;
+
+// Depth along the belt of the deepest collider of each class (the collider is a little larger than
+// the model, as the belt object builds it).
+float DeepestBreakable()
+{
+    float depth = 0.0f;
+    for (int kind = 0; kind < art::k_BreakableKindCount; ++kind)
+    {
+        depth = std::max(
+            depth, art::BoundsOf(art::BreakableModel(static_cast<eBreakableObjectTypes>(kind))).Size().z);
+    }
+    return depth + 0.1f;
+}
+
+float DeepestUnBreakable()
+{
+    float depth = 0.0f;
+    for (int kind = 0; kind < art::k_UnBreakableKindCount; ++kind)
+    {
+        depth = std::max(
+            depth, art::BoundsOf(art::UnBreakableModel(static_cast<eUnBreakableObjectTypes>(kind))).Size().z);
+    }
+    return depth + 0.1f;
+}
 
 template <class Gates>
 int AllowedKinds(const Gates& i_Gates, int i_KindCount, int i_Level)
@@ -31,6 +57,8 @@ TEST(LevelTuning, EveryLevelCanBeLaidOutFromThePools)
     const std::unique_ptr<GameConfig> config = GameConfig::LoadBuiltIn();
     ASSERT_NE(config, nullptr);
     const LevelsVariablesEditor& levels = config->Levels;
+    const float breakableDepth = DeepestBreakable();
+    const float unbreakableDepth = DeepestUnBreakable();
     for (int level = 1; level <= 120; ++level)
     {
         SCOPED_TRACE(level);
@@ -45,8 +73,14 @@ TEST(LevelTuning, EveryLevelCanBeLaidOutFromThePools)
         // the carry rule makes more than half unbreakable slots vanishingly rare.
         EXPECT_GE(breakable * level::k_BeltObjectPasses, count);
         EXPECT_GE(unbreakable * level::k_BeltObjectPasses, std::min(count - 2, (count + 1) / 2 + 4));
-        // Objects must not overlap and the character needs time to strike between them.
-        EXPECT_GE(levels.DistanceBetweenObjectsForLevel(level), 1.8f);
+        // Between a breakable object and the unbreakable one behind it there is a moment when only
+        // the breakable one is in the hit area: from its entering until the unbreakable one
+        // enters. A strike landing then smashes it alone; the moment must last at least six
+        // frames, even in the densest level with the deepest kinds side by side, or the row asks
+        // for luck rather than timing.
+        const float gap =
+            levels.DistanceBetweenObjectsForLevel(level) - 0.5f * (breakableDepth + unbreakableDepth);
+        EXPECT_GE(gap / config->GamePlay.CharacterSpeed, 0.1f);
         const float beltLength = levels.ObjectStartDistance +
                                  float(count - 1) * levels.DistanceBetweenObjectsForLevel(level) + 8.0f;
         EXPECT_LE(beltLength, float(level::k_SegmentPasses) + 1.0f) << "the belt pool covers the row";

@@ -20,10 +20,11 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
-#include "scene/art/CharacterRig.h"
-#include "scene/session/GameSession.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "scene/art/CharacterRig.h"
+#include "scene/session/GameSession.h"
 #include "ui/settings/RateUsPopUp.h"
 
 namespace scene
@@ -46,9 +47,9 @@ constexpr std::size_t k_MaxObjects = 128;
 // only learns of an object at the next physics step.
 constexpr float k_SafetySeconds = 0.1f;
 constexpr float k_SafetyDistance = 0.15f;
-// A breakable object counts as a target only when it will be well inside the area at the
-// impact, not grazing its edge.
-constexpr float k_TargetInset = 0.05f;
+// A breakable object counts as a target only when its centre will be well inside the area at the
+// impact, not near its edge.
+constexpr float k_TargetInset = 0.15f;
 
 bool Overlaps(float i_Min0, float i_Max0, float i_Min1, float i_Max1)
 {
@@ -65,12 +66,13 @@ PlayerMotor* Player()
 std::string FormatLevel(const LevelResult& i_Result)
 {
     char line[256];
-    std::snprintf(line, sizeof(line),
-                  "level %d %s objects=%d smashed=%d missed=%d unbreakable_hits=%d multiplier=%d time=%.2f ads=%s "
-                  "coins=%d screen=",
-                  i_Result.level, i_Result.won ? "won" : "lost", i_Result.objects, i_Result.smashed,
-                  i_Result.missed, i_Result.unbreakableHits, i_Result.multiplier, i_Result.seconds,
-                  i_Result.ads.c_str(), i_Result.coins);
+    std::snprintf(
+        line, sizeof(line),
+        "level %d %s objects=%d smashed=%d missed=%d unbreakable_hits=%d multiplier=%d time=%.2f ads=%s "
+        "coins=%d screen=",
+        i_Result.level, i_Result.won ? "won" : "lost", i_Result.objects, i_Result.smashed, i_Result.missed,
+        i_Result.unbreakableHits, i_Result.multiplier, i_Result.seconds, i_Result.ads.c_str(),
+        i_Result.coins);
     return line + (i_Result.screens.empty() ? std::string("none") : i_Result.screens);
 }
 
@@ -142,7 +144,7 @@ void AutoplayBot::Tap()
     // On the start screen the tap goes where its button is; elsewhere to the play area.
     ScreenAnswer start;
     TapAt(AnswerShownScreen(m_Options.screens, start) && start.screen == "Screen_Welcome" ? start.point
-                                                                                         : TouchPoint());
+                                                                                          : TouchPoint());
 }
 
 void AutoplayBot::TapAt(engine::Vector2 i_Point)
@@ -275,7 +277,8 @@ bool AutoplayBot::AnswerRateUs()
         m_RateUsSeenAt = m_GameSeconds;
     }
     const engine::Button* later = popup->ButtonLater.Get();
-    const engine::RectTransform* rect = later != nullptr ? later->GetComponent<engine::RectTransform>() : nullptr;
+    const engine::RectTransform* rect =
+        later != nullptr ? later->GetComponent<engine::RectTransform>() : nullptr;
     if (rect != nullptr && m_GameSeconds - m_RateUsSeenAt >= m_Options.tapDelay)
     {
         const engine::Vector2 point = rect->ScreenRect().Center();
@@ -391,13 +394,6 @@ void AutoplayBot::Look()
         return;
     }
 
-    if (PlayerMotor* motor = Player())
-    {
-        m_RecentZ[m_RecentNext] = motor->GetTransform().Position().z;
-        m_RecentNext = (m_RecentNext + 1) % k_SpeedWindow;
-        m_RecentCount = std::min(m_RecentCount + 1, k_SpeedWindow);
-    }
-
     const eGameState gameState = static_cast<eGameState>(state);
     if (!m_LevelOpen && gameState == eGameState::Playing && m_LevelsStarted < m_Options.levels)
     {
@@ -459,12 +455,16 @@ void AutoplayBot::OpenLevel()
         Seen seen;
         seen.handler = handler;
         seen.collider = handler->GetComponent<engine::BoxCollider>();
+        seen.overlooked = m_Options.player == ePlayerKind::Human && Uniform() < m_Options.lapseChance;
         m_Seen.push_back(seen);
     }
     m_Current.objects = static_cast<int>(m_Seen.size());
-    m_RecentCount = 0;
-    m_RecentNext = 0;
     m_Decisions.clear();
+    m_IntentSpent = false;
+    if (m_Options.player == ePlayerKind::Human)
+    {
+        AimNextPress();
+    }
 }
 
 void AutoplayBot::SettleLast()
@@ -541,30 +541,78 @@ AutoplayBot::Box AutoplayBot::WorldBox(const engine::BoxCollider& i_Collider)
     return box;
 }
 
+void AutoplayBot::AimNextPress()
+{
+    const float mean = m_Options.reactionSeconds;
+    std::normal_distribution<float> reaction(mean, m_Options.reactionSpreadSeconds);
+    m_Reaction = std::clamp(reaction(m_Random), 0.5f * mean, 1.5f * mean);
+    std::normal_distribution<float> aim(0.0f, m_Options.timingSpreadSeconds);
+    m_TimingError = aim(m_Random);
+    if (Uniform() < m_Options.slipChance)
+    {
+        m_TimingError += Uniform() < 0.5f ? -m_Options.slipSeconds : m_Options.slipSeconds;
+    }
+    std::normal_distribution<float> hold(0.0f, m_Options.holdSpreadSeconds);
+    m_HoldError = std::clamp(hold(m_Random), -0.5f * m_Reaction, m_Reaction);
+}
+
 bool AutoplayBot::HumanFinger()
 {
-    // What the player decides now takes effect a reaction time later; the aim anticipates that
-    // delay, give or take this press's timing error (positive: early).
-    m_Decisions.push_back(WantsFingerDown(m_Options.reactionSeconds + m_TimingError));
-    const std::size_t delayFrames =
-        static_cast<std::size_t>(std::max(0.0f, std::round(m_Options.reactionSeconds / m_Options.frameTime)));
-    bool decision = false;
-    if (m_Decisions.size() > delayFrames)
+    // What the player decides now takes effect a reaction time later. The aim anticipates the
+    // usual reaction time, give or take this press's timing error (positive: early); this
+    // press's own reaction then differs from the usual one.
+    const float frame = m_Options.frameTime;
+    m_Decisions.push_front(WantsFingerDown(m_Options.reactionSeconds + m_TimingError));
+    const auto framesAgo = [frame](float i_Seconds)
+    { return static_cast<std::size_t>(std::max(0.0f, std::round(i_Seconds / frame))); };
+    const std::size_t history = framesAgo(2.5f * m_Options.reactionSeconds) + 1;
+    while (m_Decisions.size() > history)
     {
-        decision = m_Decisions.front();
-        m_Decisions.pop_front();
+        m_Decisions.pop_back();
     }
-    if (m_FingerDown && !decision)
+    const auto decided = [this](std::size_t i_Ago)
+    { return i_Ago < m_Decisions.size() && m_Decisions[i_Ago]; };
+
+    const std::size_t reaction = framesAgo(m_Reaction);
+    const bool intent = decided(reaction);
+    if (!intent)
     {
-        // A press ends: aim the next one.
-        std::normal_distribution<float> spread(0.0f, m_Options.timingSpreadSeconds);
-        m_TimingError = spread(m_Random);
-        if (Uniform() < m_Options.slipChance)
+        m_IntentSpent = false;
+    }
+    if (!m_FingerDown)
+    {
+        if (!intent || m_IntentSpent)
         {
-            m_TimingError += Uniform() < 0.5f ? -m_Options.slipSeconds : m_Options.slipSeconds;
+            return false;
+        }
+        return true;
+    }
+
+    // Held: a late lift keeps the finger down while any decision of the hold error's span after
+    // the intent says so; an early lift lets go as soon as one of the newer decisions says up.
+    bool keep = intent;
+    const std::size_t hold = framesAgo(std::abs(m_HoldError));
+    if (m_HoldError >= 0.0f)
+    {
+        for (std::size_t ago = reaction; !keep && ago <= reaction + hold; ++ago)
+        {
+            keep = decided(ago);
         }
     }
-    return decision;
+    else
+    {
+        for (std::size_t ago = reaction >= hold ? reaction - hold : 0; keep && ago < reaction; ++ago)
+        {
+            keep = decided(ago);
+        }
+    }
+    if (!keep)
+    {
+        // A press ends: aim the next one.
+        m_IntentSpent = intent;
+        AimNextPress();
+    }
+    return keep;
 }
 
 bool AutoplayBot::WantsFingerDown(float i_Lead)
@@ -593,16 +641,9 @@ bool AutoplayBot::WantsFingerDown(float i_Lead)
     }
     const Box area = WorldBox(*areaCollider);
 
-    // The walking speed as seen over the last frames (physics moves the character in steps that
-    // do not line up with frames, so one frame's move says little).
-    float speed = 0.0f;
-    if (m_RecentCount >= 2)
-    {
-        const int newest = (m_RecentNext + k_SpeedWindow - 1) % k_SpeedWindow;
-        const int oldest = m_RecentCount < k_SpeedWindow ? 0 : m_RecentNext;
-        speed = std::max(0.0f, (m_RecentZ[newest] - m_RecentZ[oldest]) /
-                                   (static_cast<float>(m_RecentCount - 1) * m_Options.frameTime));
-    }
+    // The walking speed, as the character's body moves it.
+    const engine::Rigidbody* body = motor->GetComponent<engine::Rigidbody>();
+    const float speed = body != nullptr ? std::max(0.0f, body->Velocity().z) : 0.0f;
 
     // A press starts a strike in the coming frame; it lands after the wind-up, which is quicker
     // in fever. Unbreakable objects must stay clear for the slowest wind-up.
@@ -632,17 +673,27 @@ bool AutoplayBot::WantsFingerDown(float i_Lead)
         }
         if (handler->ObjectType == eObjectType::UnBreakable)
         {
-            // Anywhere the area sweeps over from now until the latest possible impact.
-            if (Overlaps(area.min.z - k_SafetyDistance, area.max.z + speed * clearUntil + k_SafetyDistance,
+            // Anywhere the area sweeps over from the earliest possible impact until the latest;
+            // what has left the area by the impact does not matter (the area learns of an exit
+            // at a physics step, so the sweep begins a little before it).
+            const float earliest = area.min.z + speed * std::max(0.0f, i_Lead + windUp - 2.0f * frame);
+            if (Overlaps(earliest - k_SafetyDistance, area.max.z + speed * clearUntil + k_SafetyDistance,
                          box.min.z, box.max.z))
             {
                 return false;
             }
             continue;
         }
+        if (seen.overlooked)
+        {
+            continue;
+        }
+        // Aimed at the middle of the object: a strike that lands with its centre inside the area
+        // reaches a thin object too, while one aimed at its leading edge misses it by a hair, and
+        // at a brisk walk a missed strike leaves no time for another before the object is past.
         const float ahead = speed * impact;
-        if (Overlaps(area.min.z + ahead + k_TargetInset, area.max.z + ahead - k_TargetInset, box.min.z,
-                     box.max.z))
+        const float centre = 0.5f * (box.min.z + box.max.z);
+        if (centre > area.min.z + ahead + k_TargetInset && centre < area.max.z + ahead - k_TargetInset)
         {
             target = true;
         }

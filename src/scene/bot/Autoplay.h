@@ -76,12 +76,20 @@ struct AutoplayOptions
     float resultDelay = 1.0f;
     // The bot's own random source (Human and Random players); the game's source is left alone.
     uint64_t seed = 1;
-    // Human player: the time from seeing to pressing, the spread of a press's timing, and how
-    // often a press slips by slipSeconds, early or late.
-    float reactionSeconds = 0.2f;
-    float timingSpreadSeconds = 0.05f;
-    float slipChance = 0.12f;
-    float slipSeconds = 0.2f;
+    // Human player. Each press has its own reaction time (the delay from seeing to the finger
+    // moving, mean and spread); the aim anticipates the mean delay, so a slow or quick reaction
+    // shifts the press. On top of that the aim itself is off by timingSpreadSeconds, and now and
+    // then a press slips by slipSeconds, early or late. The finger is lifted a reaction time after
+    // the player sees there is nothing left to strike, plus a hold error (positive: held too long,
+    // so a second strike may follow; negative: lifted too soon). Now and then an object is
+    // overlooked and not pressed for at all (lapseChance, drawn per object).
+    float reactionSeconds = 0.25f;
+    float reactionSpreadSeconds = 0.04f;
+    float timingSpreadSeconds = 0.04f;
+    float slipChance = 0.1f;
+    float slipSeconds = 0.15f;
+    float holdSpreadSeconds = 0.06f;
+    float lapseChance = 0.02f;
     // Which buttons the bot taps on the result screens.
     ScreenPolicy screens;
 };
@@ -145,6 +153,7 @@ class AutoplayBot
         engine::Ref<engine::BoxCollider> collider;
         bool destroyed = false;
         bool passed = false;
+        bool overlooked = false;  // a human player does not press for it
     };
 
     void Act();
@@ -157,6 +166,8 @@ class AutoplayBot
     // i_Lead: extra seconds the aim looks ahead (a human's anticipation and timing error).
     bool WantsFingerDown(float i_Lead = 0.0f);
     bool HumanFinger();
+    // Draws the reaction, aim and hold errors of the next press.
+    void AimNextPress();
     void ActRandom(TorvinSDKSlim::GameManager& i_Manager);
     engine::Vector2 RandomPoint();
     float Uniform() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(m_Random); }
@@ -195,20 +206,18 @@ class AutoplayBot
     std::mt19937_64 m_Random;
     int64_t m_PointerEvents = 0;
     int m_Resets = 0;
-    // Human player: decisions waiting out the reaction delay, and the timing error of the press
-    // being aimed.
+    // Human player: the recent decisions, newest first (a press reads the one a reaction time
+    // old); the reaction, aim error and hold error of the press being aimed; whether the press
+    // intent was cut short by an early lift and must end before the next press.
     std::deque<bool> m_Decisions;
+    float m_Reaction = 0.25f;
     float m_TimingError = 0.0f;
+    float m_HoldError = 0.0f;
+    bool m_IntentSpent = false;
     // Random player: when it answers the current result screen.
     float m_AnswerAt = 0.0f;
     // State time of the last tap on a result screen in this state (negative: none yet).
     float m_LastAnswerTime = -1.0f;
-
-    // The character's forward positions over the last frames, to judge its walking speed.
-    static constexpr int k_SpeedWindow = 6;
-    float m_RecentZ[k_SpeedWindow] = {};
-    int m_RecentCount = 0;
-    int m_RecentNext = 0;
 
     int64_t m_Frames = 0;
     double m_GameSeconds = 0.0;
