@@ -9,36 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "platform/core/Log.h"
 
 namespace devicetest
 {
-class TempFolder
-{
-  public:
-    TempFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "device-test-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-        {
-            ADD_FAILURE() << "mkdtemp failed";
-        }
-        m_Path = pattern;
-    }
-    ~TempFolder()
-    {
-        std::error_code error;
-        std::filesystem::remove_all(m_Path, error);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return m_Path; }
-    std::filesystem::path operator/(const std::string& i_Name) const { return m_Path / i_Name; }
-
-  private:
-    std::filesystem::path m_Path;
-};
+using TempFolder = testsupport::TempFolder;
 
 // Collects every log line while alive; restores the default sink afterwards.
 class LogCapture

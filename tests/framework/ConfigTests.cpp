@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "TempFolder.h"
 #include "framework/ConfigLoader.h"
 #include "platform/device/Application.h"
 
@@ -159,8 +160,7 @@ TEST(ConfigTest, AConfigurationWithoutLevelCurvesIsRefusedForPlay)
 
 TEST(ConfigTest, ConfigFolderOverridesTheBuiltInFilesKeyByKeyAndRefusesBadOnesWithoutInstalling)
 {
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "framework_config_dir";
-    std::filesystem::remove_all(dir);
+    const std::filesystem::path dir = testsupport::FreshPath("framework_config_dir");
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "GameConfig.json")
         << R"({"Levels": {"ObjectStartDistance": 9}, "GamePlay": {"CharacterSpeed": 3.5},

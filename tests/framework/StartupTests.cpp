@@ -7,6 +7,7 @@
 #include <fstream>
 #include <vector>
 
+#include "TempFolder.h"
 #include "framework/GameManager.h"
 #include "framework/Managers.h"
 #include "framework/RemoteSettingsManager.h"
@@ -34,9 +35,7 @@ namespace fs = std::filesystem;
 
 fs::path FreshDir(const char* i_Name)
 {
-    const fs::path dir = fs::path(::testing::TempDir()) / i_Name;
-    fs::remove_all(dir);
-    return dir;
+    return testsupport::FreshPath(i_Name);
 }
 
 // One run of the program on a data folder: starts, plays the first frames, and on destruction

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "TempFolder.h"
 #include "framework/GameConfig.h"
 #include "framework/GameManager.h"
 #include "framework/HapticManager.h"
@@ -24,8 +25,7 @@ namespace soundtest
 {
 inline std::filesystem::path FreshDir(const std::string& i_Name)
 {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("twerk-sound-" + i_Name);
-    std::filesystem::remove_all(dir);
+    const std::filesystem::path dir = testsupport::FreshPath("sound-" + i_Name);
     std::filesystem::create_directories(dir);
     return dir;
 }

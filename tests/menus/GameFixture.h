@@ -7,6 +7,7 @@
 #include <string>
 
 #include "MenuFixture.h"
+#include "TempFolder.h"
 #include "framework/GameManager.h"
 #include "framework/StorageManager.h"
 #include "hud/HUDManager.h"
@@ -21,9 +22,7 @@ namespace menutest
 {
 inline std::filesystem::path FreshDir(const std::string& i_Name)
 {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("twerk-screens-" + i_Name);
-    std::filesystem::remove_all(dir);
-    return dir;
+    return testsupport::FreshPath("screens-" + i_Name);
 }
 
 class Game

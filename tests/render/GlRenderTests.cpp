@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "TempFolder.h"
 #include "platform/anim/particles/ParticleSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
@@ -133,7 +134,7 @@ TEST_F(GlRender, DrawsTheBackgroundAndAnUnlitBoxAndWritesItAsPng)
     EXPECT_TRUE(
         Near(PixelAt(image, static_cast<int>(green.x), static_cast<int>(green.y)), Color(0, 1, 0, 1)));
 
-    const std::string path = (std::filesystem::temp_directory_path() / "render_gl_test.png").string();
+    const std::string path = (testsupport::ProcessTempDir() / "render_gl_test.png").string();
     ASSERT_TRUE(WritePng(image, path));
     int w = 0, h = 0, channels = 0;
     unsigned char* read = stbi_load(path.c_str(), &w, &h, &channels, 4);

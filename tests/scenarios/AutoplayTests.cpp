@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "framework/GameManager.h"
 #include "framework/StorageManager.h"
 #include "gameplay/MultiplierHandler.h"
@@ -36,9 +37,7 @@ constexpr int k_FramesPerLevel = 60 * 40;
 
 std::filesystem::path FreshDir(const std::string& i_Name)
 {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("twerk-autoplay-" + i_Name);
-    std::filesystem::remove_all(dir);
-    return dir;
+    return testsupport::FreshPath("autoplay-" + i_Name);
 }
 
 // One launch of the game on a data folder.

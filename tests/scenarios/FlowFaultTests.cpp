@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "framework/GameManager.h"
 #include "framework/StorageManager.h"
 #include "gameplay/MultiplierHandler.h"
@@ -38,9 +39,7 @@ constexpr int k_FramesPerLevel = 60 * 40;
 
 std::filesystem::path FreshDir(const std::string& i_Name)
 {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("twerk-flow-" + i_Name);
-    std::filesystem::remove_all(dir);
-    return dir;
+    return testsupport::FreshPath("flow-" + i_Name);
 }
 
 struct Launch

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "framework/GameManager.h"
 #include "gameplay/PlayerController.h"
 #include "gameplay/PlayerMotor.h"
@@ -54,10 +55,8 @@ struct Game
     std::filesystem::path data;
 
     explicit Game(const std::string& i_Name)
-        : data(std::filesystem::temp_directory_path() /
-               ("twerk-lifecycle-" + i_Name + "-" + std::to_string(::getpid())))
+        : data(testsupport::FreshPath("lifecycle-" + i_Name))
     {
-        std::filesystem::remove_all(data);
         engine::Input::Instance().Reset();
         // The platform comes first, as in the program.
         platform = std::make_unique<engine::SdlPlatform>(engine, nullptr, nullptr);

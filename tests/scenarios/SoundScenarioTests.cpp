@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "TempFolder.h"
 #include "gameplay/ObjectHandler.h"
 #include "hud/sound/SoundManager.h"
 #include "platform/audio/Mixer.h"
@@ -34,8 +35,7 @@ Render PlayAndRender(bool i_MuteEffects, const char* i_Dir)
 {
     Render render;
     engine::Input::Instance().Reset();
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / i_Dir;
-    std::filesystem::remove_all(data);
+    const std::filesystem::path data = testsupport::FreshPath(i_Dir);
     engine::Engine engine;
     scene::GameSessionOptions options;
     options.dataDir = data;

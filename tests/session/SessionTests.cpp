@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "TempFolder.h"
 #include "framework/GameManager.h"
 #include "gameplay/ObjectSpawner.h"
 #include "platform/core/Engine.h"
@@ -17,9 +18,7 @@ namespace
 {
 std::filesystem::path FreshDir(const std::string& i_Name)
 {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("twerk-session-" + i_Name);
-    std::filesystem::remove_all(dir);
-    return dir;
+    return testsupport::FreshPath("session-" + i_Name);
 }
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "framework/AnalyticsManager.h"
 #include "framework/GameConfig.h"
 #include "framework/GameManager.h"
@@ -39,7 +40,7 @@ class RecordingAnalytics : public TorvinSDKSlim::AnalyticsManager
 // The data folder of a test; emptied first unless the test is a second launch on it.
 inline std::filesystem::path Dir(const std::string& i_Name, bool i_Fresh)
 {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("twerk-rateus-" + i_Name);
+    const std::filesystem::path dir = testsupport::ProcessTempDir() / ("rateus-" + i_Name);
     if (i_Fresh)
     {
         std::filesystem::remove_all(dir);

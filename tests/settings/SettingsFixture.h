@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "framework/AnalyticsManager.h"
 #include "framework/GameConfig.h"
 #include "framework/GameManager.h"
@@ -51,7 +52,7 @@ class SettingsRecordingAnalytics : public TorvinSDKSlim::AnalyticsManager
 // The data folder of a test; emptied first unless the test is a second launch on it.
 inline std::filesystem::path SettingsDir(const std::string& i_Name, bool i_Fresh)
 {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("twerk-settings-" + i_Name);
+    const std::filesystem::path dir = testsupport::ProcessTempDir() / ("settings-" + i_Name);
     if (i_Fresh)
     {
         std::filesystem::remove_all(dir);
