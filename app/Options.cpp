@@ -169,9 +169,11 @@ const std::vector<Flag>& Flags()
         {"--bench-frames", "N", "render N frames of the sample scene offscreen and print the time per frame",
          [](Options& o, std::string_view v)
          { return ParseNumber("--bench-frames", v, 1, 1000000, o.benchFrames); }},
-        {"--report-startup", "", "print the time from process start to the first rendered frame",
+        {"--report-startup", "", "print the time from process start to the first rendered frame and each step's cost",
          Switch(&Options::reportStartup)},
-        {"--open", "SCREEN", "open a screen by name once the game runs, e.g. Screen_Settings, Screen_GDPR, RateUsPopup",
+        {"--open", "SCREEN", "open a screen by name once the game runs, e.g. Screen_Settings, Screen_GDPR, RateUsPopup, or an ad: "
+         "Banner, Interstitial, InterstitialPreview, RewardedVideo, DummyInterstitial, DummyRewardedVideo, "
+         "AdsDebugButtons",
          [](Options& o, std::string_view v) { return NonEmpty("--open", v, o.openScreen); }},
         {"--print-remote", "", "start the game, wait for the remote configuration, print each remote value with its source and exit",
          Switch(&Options::printRemote)},

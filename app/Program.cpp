@@ -40,6 +40,7 @@
 #include "scene/art/AppIcon.h"
 #include "scene/sample/SampleScene.h"
 #include "scene/bot/Autoplay.h"
+#include "scene/game/AdsLook.h"
 #include "scene/session/GameSession.h"
 #include "scene/sound/SoundRecipes.h"
 
@@ -501,6 +502,14 @@ void Program::OpenRequestedScreen()
 {
     if (m_Options.openScreen.empty())
     {
+        return;
+    }
+    if (scene::IsAdsLookName(m_Options.openScreen))
+    {
+        if (scene::OpenAdsLook(m_Options.openScreen))
+        {
+            m_Options.openScreen.clear();
+        }
         return;
     }
     if (m_Options.openScreen == "RateUsPopup")

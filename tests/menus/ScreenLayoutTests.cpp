@@ -10,6 +10,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 #include "scene/ui/UiPart.h"
+#include "ui/settings/RateUsPopUp.h"
 
 namespace
 {
@@ -147,6 +148,73 @@ TEST_P(ScreenLayoutTest, EveryScreenFitsWithoutOverlapsAndWithButtonsLargeEnough
         {
             screen.SetActive(false);
         }
+    }
+}
+
+// The panels over the start screen: settings, consent and the rate-us popup.
+TEST_P(ScreenLayoutTest, EveryPanelFitsTheScreenWithButtonsLargeEnoughToTapAndTextsInTheirBoxes)
+{
+    const Device& device = GetParam();
+    Game game(FreshDir(std::string("panels-") + device.name), device.width, device.height);
+    game.Frame();
+    auto* popup = engine::FindObjectOfType<TorvinSDKSlim::RateUsPopUp>(true);
+    ASSERT_NE(popup, nullptr);
+    struct Panel
+    {
+        const char* name;
+        engine::SceneObject* root;
+    };
+    auto& menus = TorvinSDKSlim::MenuManagerBase::Instance();
+    const Panel panels[] = {
+        {"Screen_Settings", &menus.FindScreen("Screen_Settings")->Object()},
+        {"Screen_GDPR", &menus.FindScreen("Screen_GDPR")->Object()},
+        {"RateUsPopup", &popup->Object()},
+    };
+    for (const Panel& panel : panels)
+    {
+        SCOPED_TRACE(panel.name);
+        if (std::string(panel.name) == "RateUsPopup")
+        {
+            popup->ShowRateUs();
+        }
+        else
+        {
+            menus.OpenMenuScreen(panel.name);
+        }
+        game.Run(0.5f);
+        std::vector<engine::Button*> buttons;
+        panel.root->GetComponentsInChildren<engine::Button>(buttons);
+        ASSERT_FALSE(buttons.empty());
+        for (const engine::Button* button : buttons)
+        {
+            const engine::UiRect rect = ScreenRectOf(button->Object());
+            const float smaller = std::min(rect.max.x - rect.min.x, rect.max.y - rect.min.y);
+            EXPECT_GE(smaller * 160.0f / device.dpi, 48.0f) << button->Name() << " is under 48 dp";
+            EXPECT_GE(rect.min.x, 0.0f) << button->Name();
+            EXPECT_LE(rect.max.x, static_cast<float>(device.width)) << button->Name();
+            EXPECT_GE(rect.min.y, 0.0f) << button->Name();
+            EXPECT_LE(rect.max.y, static_cast<float>(device.height)) << button->Name();
+        }
+        std::vector<engine::Text*> texts;
+        panel.root->GetComponentsInChildren<engine::Text>(texts);
+        for (const engine::Text* text : texts)
+        {
+            const engine::Vector2 box = text->GetComponent<engine::RectTransform>()->Size();
+            EXPECT_LE(text->PreferredWidth(), box.x + 1.0f)
+                << '"' << text->GetText() << "\" is wider than its box (" << text->PreferredWidth() << " in "
+                << box.x << ")";
+            EXPECT_LE(text->PreferredHeight(), box.y + 1.0f)
+                << '"' << text->GetText() << "\" is taller than its box";
+        }
+        if (std::string(panel.name) == "RateUsPopup")
+        {
+            popup->CloseRateUs();
+        }
+        else
+        {
+            menus.CloseMenuScreen(panel.name);
+        }
+        game.Run(0.5f);
     }
 }
 

@@ -12,8 +12,8 @@
 #include "TempFolder.h"
 #include "platform/anim/particles/ParticleSystem.h"
 #include "platform/core/Engine.h"
-#include "platform/render/GameViewport.h"
 #include "platform/render/Camera.h"
+#include "platform/render/GameViewport.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshFactory.h"
 #include "platform/render/MeshRenderer.h"
@@ -224,8 +224,8 @@ TEST_F(GlRender, AnEffectColourShowsOnRedDarkAndWhiteParts)
         EXPECT_TRUE(Near(rest, c.part * 0.8f)) << "at rest the part keeps its own colour";
         box.SetMaterialColor(Colors::Red);
         const glm::u8vec4 effect = PixelAt(Render(), k_Width / 2, k_Height / 2);
-        const int change = std::max({std::abs(effect.r - rest.r), std::abs(effect.g - rest.g),
-                                     std::abs(effect.b - rest.b)});
+        const int change =
+            std::max({std::abs(effect.r - rest.r), std::abs(effect.g - rest.g), std::abs(effect.b - rest.b)});
         EXPECT_GE(change, 80) << "the effect is plain to see";
         EXPECT_GT(effect.r, 2 * std::max(effect.g, effect.b)) << "and it is red";
     }
@@ -274,7 +274,8 @@ TEST_F(GlRender, SharedMeshesDrawInOneCallAndOnlyWhileLive)
         box->SetTint(Color(0.5f, 1.0f, 1.0f, 1.0f));
     }
     const CpuImage tinted = Render();
-    EXPECT_TRUE(Near(PixelAt(tinted, static_cast<int>(at.x), static_cast<int>(at.y)), Color(0.8f, 0.09f, 0.09f, 1)));
+    EXPECT_TRUE(
+        Near(PixelAt(tinted, static_cast<int>(at.x), static_cast<int>(at.y)), Color(0.8f, 0.09f, 0.09f, 1)));
 }
 
 TEST_F(GlRender, SquashLowersTheTopOfTheModel)
@@ -412,6 +413,45 @@ CpuImage SolidImage(uint8_t i_CornerAlpha)
     return image;
 }
 
+// A glyph atlas kept as alpha alone on the GPU draws exactly as its RGBA form: white, with the
+// alpha ramp filtered across the quad, tinted by the quad's colour.
+TEST_F(GlRender, AWhiteWithAlphaImageDrawsAsItsRgbaForm)
+{
+    auto ramp = [](bool i_AlphaOnly)
+    {
+        CpuImage image;
+        image.width = 4;
+        image.height = 2;
+        image.rgba.assign(32, 255);
+        for (int p = 0; p < 8; ++p)
+        {
+            image.rgba[static_cast<std::size_t>(p) * 4 + 3] = static_cast<uint8_t>((p % 4) * 85);
+        }
+        image.whiteWithAlpha = i_AlphaOnly;
+        return image;
+    };
+    auto draw = [&](const CpuImage& i_Image)
+    {
+        ListSource source;
+        source.list.quads.push_back(ScreenQuad({0, 0},
+                                               {static_cast<float>(k_Width), static_cast<float>(k_Height)},
+                                               Color(1.0f, 0.5f, 0.25f, 1.0f), &i_Image));
+        m_Renderer->SetUiSource(&source);
+        CpuImage image = Render();
+        m_Renderer->SetUiSource(nullptr);
+        return image;
+    };
+    const CpuImage rgba = ramp(false);
+    const CpuImage alphaOnly = ramp(true);
+    const CpuImage expected = draw(rgba);
+    const CpuImage drawn = draw(alphaOnly);
+    ASSERT_EQ(drawn.rgba.size(), expected.rgba.size());
+    EXPECT_EQ(drawn.rgba, expected.rgba);
+    // The ramp shows: the right edge is the tint, the left edge the background.
+    EXPECT_TRUE(Near(PixelAt(drawn, k_Width - 1, k_Height / 2), Color(1.0f, 0.5f, 0.25f, 1.0f), 8));
+    EXPECT_FALSE(Near(PixelAt(drawn, 0, k_Height / 2), Color(1.0f, 0.5f, 0.25f, 1.0f), 8));
+}
+
 // The same frame drawn with and without the cuts: the pictures match byte for byte.
 struct CutFrames
 {
@@ -493,8 +533,8 @@ TEST_F(GlRenderCuts, AnOpaqueFullScreenQuadHidesTheSceneAndTheUiBelowIt)
     {
         ListSource ui;
         ui.list.quads.push_back(ScreenQuad({5, 5}, {20, 20}, Color(0.0f, 1.0f, 0.0f, 1.0f)));
-        ui.list.quads.push_back(ScreenQuad({-1, -1}, {k_Width + 1, k_Height + 1}, Color(0.3f, 0.2f, 0.6f, c.alpha),
-                                           c.texture));
+        ui.list.quads.push_back(
+            ScreenQuad({-1, -1}, {k_Width + 1, k_Height + 1}, Color(0.3f, 0.2f, 0.6f, c.alpha), c.texture));
         ui.list.quads.push_back(ScreenQuad({40, 40}, {60, 60}, Color(0.0f, 0.0f, 1.0f, 1.0f)));
         m_Renderer->SetUiSource(&ui);
         const CutFrames frames = RenderBoth();

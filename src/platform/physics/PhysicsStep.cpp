@@ -203,6 +203,16 @@ void PhysicsWorld::Impl::WriteBack()
         slot.syncedRotation = FromBt(pose.getRotation());
         slot.syncedLocalPosition = transform.LocalPosition();
         slot.syncedLocalRotation = transform.LocalRotation();
+        // Colliders on the body's own object moved with it, as the step placed them: the next
+        // Sync has nothing to check on them.
+        for (const int c : slot.attached)
+        {
+            ColliderSlot& collider = colliders[static_cast<std::size_t>(c)];
+            if (&collider.component->Object() == &slot.component->Object())
+            {
+                collider.seenWorld = slot.seenWorld;
+            }
+        }
     }
 }
 }  // namespace engine

@@ -28,6 +28,9 @@ struct CpuImage
     std::vector<uint8_t> rgba;  // width * height * 4, row 0 at the top
     uint32_t version = 1;
     const IPixelSource* pixelSource = nullptr;  // set when rgba is filled on demand
+    // Every pixel is white and only alpha varies (a glyph atlas): the renderer keeps only the
+    // alpha on the GPU, a quarter of the memory.
+    bool whiteWithAlpha = false;
 
     // Makes sure rgba holds the pixels; call before reading them from an image of unknown origin.
     void EnsurePixels() const

@@ -461,11 +461,32 @@ GLuint GlRenderer::TextureFor(const CpuImage& i_Image, bool i_Repeat)
         glBindTexture(GL_TEXTURE_2D, gpu.texture);
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    const bool complete = i_Image.width > 0 && i_Image.height > 0 &&
-                          i_Image.rgba.size() >= static_cast<std::size_t>(i_Image.width * i_Image.height * 4);
+    const std::size_t pixels =
+        static_cast<std::size_t>(i_Image.width) * static_cast<std::size_t>(i_Image.height);
+    const bool complete = i_Image.width > 0 && i_Image.height > 0 && i_Image.rgba.size() >= pixels * 4;
     const uint8_t white[4] = {255, 255, 255, 255};
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, complete ? i_Image.width : 1, complete ? i_Image.height : 1, 0,
-                 GL_RGBA, GL_UNSIGNED_BYTE, complete ? i_Image.rgba.data() : white);
+    if (complete && i_Image.whiteWithAlpha)
+    {
+        // One channel read as (1, 1, 1, a): the same texels as the RGBA image, in a quarter of
+        // the memory.
+        std::vector<uint8_t> alpha(pixels);
+        for (std::size_t p = 0; p < pixels; ++p)
+        {
+            alpha[p] = i_Image.rgba[p * 4 + 3];
+        }
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, i_Image.width, i_Image.height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                     alpha.data());
+        const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, swizzle[0]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, swizzle[1]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, swizzle[2]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, swizzle[3]);
+    }
+    else
+    {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, complete ? i_Image.width : 1, complete ? i_Image.height : 1,
+                     0, GL_RGBA, GL_UNSIGNED_BYTE, complete ? i_Image.rgba.data() : white);
+    }
     gpu.version = i_Image.version;
     return gpu.texture;
 }

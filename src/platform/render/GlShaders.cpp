@@ -220,6 +220,10 @@ GLuint BuildProgram(eProgram i_Program, bool i_Es, std::string& o_Error)
     glAttachShader(program, vs);
     glAttachShader(program, fs);
     glLinkProgram(program);
+    // Detached, the shader objects go with their compiled code: a linked program needs neither,
+    // and an attached one keeps the driver's copy alive for the whole run.
+    glDetachShader(program, vs);
+    glDetachShader(program, fs);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = 0;

@@ -213,6 +213,7 @@ std::unique_ptr<Font> Font::LoadFromMemory(std::span<const unsigned char> i_Data
     atlas.width = k_AtlasWidth;
     atlas.height = k_AtlasHeight;
     atlas.pixelSource = font.get();
+    atlas.whiteWithAlpha = true;
     const float scale = stbtt_ScaleForPixelHeight(&info, i_PixelHeight);
     raster->scale = scale;
     int ascent = 0;

@@ -157,7 +157,7 @@ AdsInterstitialPreview& BuildPreview(engine::Engine& i_Engine, engine::Transform
     Stretch(object);
     engine::RectTransform& root = Rect(i_Engine, "Root", object.GetTransform(), Vector2(0.0f), Vector2(1.0f),
                                        Vector2(0.0f), Vector2(0.0f));
-    Fill(root, "White", Color(0.02f, 0.02f, 0.06f, 0.75f), true);
+    Fill(root, "White", Color(0.02f, 0.02f, 0.06f, 0.85f), true);
     Label(i_Engine, "Caption", root.GetTransform(), Vector2(0.0f, 330.0f), Vector2(1000.0f, 90.0f),
           "an ad starts in", 64.0f, engine::Colors::White);
     engine::RectTransform& ring = Rect(i_Engine, "Ring", root.GetTransform(), Vector2(0.5f), Vector2(0.5f),
@@ -195,11 +195,11 @@ void BuildDebugPanel(engine::Engine& i_Engine, engine::Transform& i_Canvas)
 
     engine::RectTransform& panelRect = Rect(i_Engine, "Panel", object.GetTransform(), Vector2(0.0f), Vector2(1.0f),
                                             Vector2(0.0f), Vector2(0.0f));
-    Fill(panelRect, "White", Color(0.05f, 0.06f, 0.10f, 0.94f), true);
+    Fill(panelRect, "White", Color(0.05f, 0.06f, 0.10f, 0.97f), true);
     engine::Transform& panel = panelRect.GetTransform();
     Label(i_Engine, "Title", panel, Vector2(0.0f, 820.0f), Vector2(1000.0f, 100.0f), "ADS DEBUG", 80.0f,
           Color(1.0f, 0.78f, 0.2f, 1.0f));
-    engine::Text& state = Label(i_Engine, "State", panel, Vector2(0.0f, 520.0f), Vector2(900.0f, 460.0f), "", 34.0f,
+    engine::Text& state = Label(i_Engine, "State", panel, Vector2(0.0f, 520.0f), Vector2(900.0f, 460.0f), "", 38.0f,
                                 engine::Colors::White);
     state.SetAlignment(engine::eHorizontalAlignment::Left, engine::eVerticalAlignment::Top);
 

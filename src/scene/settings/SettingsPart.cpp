@@ -112,7 +112,7 @@ void BuildConsent(engine::SceneObject& i_Root)
     screen.AddComponent<Screen_GDPR>();
     engine::SceneObject& panel = Panel(screen, "Panel", {900.0f, 1040.0f});
     panel.AddComponent<engine::CanvasGroup>();
-    Label(panel, "Title", "We've updated our Terms", 70.0f, {820.0f, 200.0f}, {0.0f, 360.0f}, k_Gold);
+    Label(panel, "Title", "We've updated our Terms", 64.0f, {820.0f, 200.0f}, {0.0f, 360.0f}, k_Gold);
     auto& terms =
         MakeButton<engine::Button>(panel, "TermsOfServiceButton", {640.0f, 130.0f}, {0.0f, 150.0f}, k_Row);
     Label(terms.Object(), "TermsOfService", "Terms of Service", 56.0f, {620.0f, 110.0f}, {0.0f, 0.0f},
@@ -120,7 +120,7 @@ void BuildConsent(engine::SceneObject& i_Root)
     auto& privacy =
         MakeButton<engine::Button>(panel, "PrivacyPolicyButton", {640.0f, 130.0f}, {0.0f, -10.0f}, k_Row);
     Label(privacy.Object(), "PrivacyPolicy", "Privacy Policy", 56.0f, {620.0f, 110.0f}, {0.0f, 0.0f}, k_Link);
-    Label(panel, "AgreeCondition", "By tapping \"Accept\" you aggree to them", 44.0f, {820.0f, 140.0f},
+    Label(panel, "AgreeCondition", "By tapping \"Accept\" you aggree to them", 40.0f, {820.0f, 140.0f},
           {0.0f, -170.0f});
     auto& accept =
         MakeButton<engine::Button>(panel, "AcceptButton", {440.0f, 150.0f}, {0.0f, -360.0f}, k_Green);
