@@ -41,6 +41,7 @@
 #include "scene/sample/SampleScene.h"
 #include "scene/bot/Autoplay.h"
 #include "scene/game/AdsLook.h"
+#include "scene/session/ScreenLook.h"
 #include "scene/session/GameSession.h"
 #include "scene/sound/SoundRecipes.h"
 
@@ -523,9 +524,8 @@ void Program::OpenRequestedScreen()
         return;
     }
     if (auto* menus = engine::FindObjectOfType<TorvinSDKSlim::MenuManagerBase>();
-        menus != nullptr && menus->HasScreen(m_Options.openScreen))
+        menus != nullptr && scene::OpenScreenLook(*menus, m_Options.openScreen))
     {
-        menus->OpenMenuScreen(m_Options.openScreen);
         m_Options.openScreen.clear();
     }
 }
