@@ -398,12 +398,17 @@ void AdsManager::Update()
     if (m_RVAvailbilityCounterChecker <= 0.0f)
     {
         m_RVAvailbilityCounterChecker = k_RVAvailbilityCounterCheckerTimer;
-        const bool loaded = IsRewardVideoLoaded();
-        if (loaded != m_RVAvailabilityState)
-        {
-            m_RVAvailabilityState = loaded;
-            OnRewardVideoAvailabilityChange.Raise(loaded);
-        }
+        CheckRewardVideoAvailability();
+    }
+}
+
+void AdsManager::CheckRewardVideoAvailability()
+{
+    const bool loaded = IsRewardVideoLoaded();
+    if (loaded != m_RVAvailabilityState)
+    {
+        m_RVAvailabilityState = loaded;
+        OnRewardVideoAvailabilityChange.Raise(loaded);
     }
 }
 
@@ -436,6 +441,13 @@ void AdsManager::onInterstitialShown(const std::string&)
 
 void AdsManager::onRewardVideoClosed(const std::string&, bool i_IsRVSuccess)
 {
+    // The video just shown is used up, and the check counts game time, which stood still while
+    // it played: without a check now, a next video that loads before the next check would find
+    // the last report still saying "available" and never be reported.
+    if (m_IsInit)
+    {
+        CheckRewardVideoAvailability();
+    }
     if (!i_IsRVSuccess)
     {
         return;

@@ -3,7 +3,7 @@
 // adapter, and then serves the banner, interstitials (between levels under the pacing rules, or
 // once at session start) and rewarded videos behind the remote switches. It keeps the
 // interstitial cool-down of the storage up to date after each ad and reports rewarded-video
-// availability changes every 2 seconds of game time.
+// availability changes every 2 seconds of game time, and at once when a rewarded video closes.
 //
 // Order of a level load: skip the first load of a run and a load after a level in which a
 // rewarded video was watched to the end; otherwise ask the pacing handler, with the storage's
@@ -110,6 +110,8 @@ class AdsManager : public AdsManagerBase
     void onBannerHidden(const std::string& i_Placement);
     void onInterstitialShown(const std::string& i_Placement);
     void onRewardVideoClosed(const std::string& i_PlacementName, bool i_IsRVSuccess);
+    // Reports a change of rewarded-video availability since the last report.
+    void CheckRewardVideoAvailability();
 
     bool m_IsInit = false;
     BannerEvents m_BannerEventsDummy;
