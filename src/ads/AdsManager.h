@@ -51,16 +51,18 @@ class AdsManager : public AdsManagerBase
 
     using AdsManagerBase::ShowBanner;
     using AdsManagerBase::ShowRewardVideo;
-    void ShowBanner(BannerShown i_ShownCallback, std::string_view i_PlacementId, BannerHidden i_HiddenCallback,
-                    BannerFailed i_FailedCallback, BannerDestroyed i_DestroyedCallback) override;
+    void ShowBanner(BannerShown i_ShownCallback, std::string_view i_PlacementId,
+                    BannerHidden i_HiddenCallback, BannerFailed i_FailedCallback,
+                    BannerDestroyed i_DestroyedCallback) override;
     void HideBanner() override;
     void DestroyBanner() override;
     void LoadInterstitial() override;
     void ShowInterstitial(InterstitialShown i_InterstitialShown, std::string_view i_PlacementId,
                           InterstitialOpen i_InterstitialOpen, InterstitialClose i_InterstitialClose,
                           InterstitialShownFail i_InterstitialShownFail) override;
-    eRewardVideoCallResult ShowRewardVideo(RewardVideoSuccess i_SuccessCallback, std::string_view i_PlacementName,
-                                           RewardVideoOpen i_OpenCallback, RewardVideoClose i_CloseCallback,
+    eRewardVideoCallResult ShowRewardVideo(RewardVideoSuccess i_SuccessCallback,
+                                           std::string_view i_PlacementName, RewardVideoOpen i_OpenCallback,
+                                           RewardVideoClose i_CloseCallback,
                                            RewardVideoFail i_FailCallback) override;
 
     void LevelLoaded() override;
@@ -70,8 +72,14 @@ class AdsManager : public AdsManagerBase
     void ShowInterstitialOnLaunch() override;
     void ShowMediationDebugPanel() override;
 
-    void ShowInterstitialNormal_Debug() { InterstitialHandler.TryShowInterstitial(InterstitialType::LevelCompleted); }
-    void ShowInterstitialTimedBased_Debug() { InterstitialHandler.TryShowInterstitial(InterstitialType::TimeBased); }
+    void ShowInterstitialNormal_Debug()
+    {
+        InterstitialHandler.TryShowInterstitial(InterstitialType::LevelCompleted);
+    }
+    void ShowInterstitialTimedBased_Debug()
+    {
+        InterstitialHandler.TryShowInterstitial(InterstitialType::TimeBased);
+    }
 
     // The remote configuration reported (whatever the result).
     void OnFirebaseRemotConfigUpdated(bool i_IsUpdated);
