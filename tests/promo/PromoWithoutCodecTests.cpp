@@ -77,7 +77,8 @@ TEST(PromoWithoutCodecTest, TheWindowStaysClosedAtTheSecondLaunchAndTheLogSaysWh
     for (const std::string& line : lines)
     {
         if (line.find("the promotion window stays closed: no video codec: the module " +
-                      std::string(engine::video::CodecModuleFileName()) + " is not installed") != std::string::npos)
+                      std::string(engine::video::CodecModuleFileName()) + " is not installed") !=
+            std::string::npos)
         {
             ++told;
         }

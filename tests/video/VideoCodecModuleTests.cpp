@@ -61,10 +61,12 @@ TEST(VideoCodecModuleTest, WithNoModuleBesideTheProgramEveryClipIsRefusedWithThe
     auto& player = engine.CreateObject("PromoVideo").AddComponent<engine::VideoPlayer>();
     player.SetClip(engine::VideoClip{"clip", std::make_shared<const std::vector<uint8_t>>(clip)});
     std::string raised;
-    player.OnErrorReceived().Subscribe(engine::EventToken::Make(), [&](const std::string& i_Error) { raised = i_Error; });
+    player.OnErrorReceived().Subscribe(engine::EventToken::Make(),
+                                       [&](const std::string& i_Error) { raised = i_Error; });
     player.Play();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (player.State() == engine::VideoPlayer::eState::Preparing && std::chrono::steady_clock::now() < deadline)
+    while (player.State() == engine::VideoPlayer::eState::Preparing &&
+           std::chrono::steady_clock::now() < deadline)
     {
         engine.Frame(1.0f / 60.0f);
         std::this_thread::yield();
@@ -94,7 +96,8 @@ TEST(VideoCodecModuleTest, TheModuleBuiltBesideTheGameDecodesEveryFrameAndRewind
     std::vector<uint8_t> rgba(32u * 48u * 4u);
     std::vector<eHue> hues;
     double time = 0.0;
-    while (codec->next(decoder, rgba.data(), rgba.size(), time, error) == engine::VideoDecoder::eResult::Frame)
+    while (codec->next(decoder, rgba.data(), rgba.size(), time, error) ==
+           engine::VideoDecoder::eResult::Frame)
     {
         hues.push_back(HueAtCentre(rgba, 32, 48));
     }
@@ -102,7 +105,8 @@ TEST(VideoCodecModuleTest, TheModuleBuiltBesideTheGameDecodesEveryFrameAndRewind
     EXPECT_EQ(hues.front(), eHue::Red);
     EXPECT_EQ(hues.back(), eHue::Blue);
     ASSERT_TRUE(codec->rewind(decoder));
-    ASSERT_EQ(codec->next(decoder, rgba.data(), rgba.size(), time, error), engine::VideoDecoder::eResult::Frame);
+    ASSERT_EQ(codec->next(decoder, rgba.data(), rgba.size(), time, error),
+              engine::VideoDecoder::eResult::Frame);
     EXPECT_EQ(HueAtCentre(rgba, 32, 48), eHue::Red);
     EXPECT_DOUBLE_EQ(time, 0.0);
     codec->destroy(decoder);

@@ -4,6 +4,7 @@
 #include "framework/StorageManager.h"
 #include "framework/Utils.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
 #include "platform/tween/Tween.h"
@@ -11,7 +12,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTweens.h"
-#include "platform/core/Log.h"
 #include "platform/video/VideoCodecLoader.h"
 #include "platform/video/VideoPlayer.h"
 
@@ -180,7 +180,8 @@ bool CrossPromoVid::VideoUnavailable()
     if (!m_ToldUnavailable)
     {
         m_ToldUnavailable = true;
-        LOG_WARNING(Object().Name(), "Show", "the promotion window stays closed: ", engine::video::CodecError());
+        LOG_WARNING(Object().Name(), "Show",
+                    "the promotion window stays closed: ", engine::video::CodecError());
     }
     return true;
 }

@@ -118,7 +118,6 @@ struct Decoder
     }
 };
 
-
 bool Open(Decoder& d, std::vector<uint8_t>& io_Bytes, VideoInfo& o_Info, std::string& o_Error)
 {
     static std::once_flag s_Quiet;
@@ -149,7 +148,8 @@ bool Open(Decoder& d, std::vector<uint8_t>& io_Bytes, VideoInfo& o_Info, std::st
     {
         av_free(buffer);
     }
-    if (d.io == nullptr || d.format == nullptr || d.packet == nullptr || d.frame == nullptr || d.rgba == nullptr)
+    if (d.io == nullptr || d.format == nullptr || d.packet == nullptr || d.frame == nullptr ||
+        d.rgba == nullptr)
     {
         o_Error = "out of memory";
         return false;
@@ -219,8 +219,8 @@ bool Open(Decoder& d, std::vector<uint8_t>& io_Bytes, VideoInfo& o_Info, std::st
     {
         info.duration = static_cast<double>(d.format->duration) / AV_TIME_BASE;
     }
-    const double scale = std::min(1.0, static_cast<double>(VideoDecoder::k_MaxSide) /
-                                           std::max(parameters->width, parameters->height));
+    const double scale = std::min(
+        1.0, static_cast<double>(VideoDecoder::k_MaxSide) / std::max(parameters->width, parameters->height));
     info.width = std::max(1, static_cast<int>(std::lround(parameters->width * scale)));
     info.height = std::max(1, static_cast<int>(std::lround(parameters->height * scale)));
     d.rgba->width = info.width;
@@ -236,7 +236,8 @@ bool Open(Decoder& d, std::vector<uint8_t>& io_Bytes, VideoInfo& o_Info, std::st
     return true;
 }
 
-VideoDecoder::eResult Next(Decoder& d, uint8_t* o_Rgba, std::size_t i_Size, double& o_Time, std::string& o_Error)
+VideoDecoder::eResult Next(Decoder& d, uint8_t* o_Rgba, std::size_t i_Size, double& o_Time,
+                           std::string& o_Error)
 {
     const VideoInfo& info = d.info;
     const std::size_t row = static_cast<std::size_t>(info.width) * 4;

@@ -26,7 +26,8 @@ struct CodecApi
     void* (*create)() = nullptr;
     void (*destroy)(void* i_Decoder) = nullptr;
     // VideoDecoder::Open: takes the bytes (left empty), fills o_Info on success.
-    bool (*open)(void* i_Decoder, std::vector<uint8_t>& io_Bytes, VideoInfo& o_Info, std::string& o_Error) = nullptr;
+    bool (*open)(void* i_Decoder, std::vector<uint8_t>& io_Bytes, VideoInfo& o_Info,
+                 std::string& o_Error) = nullptr;
     // VideoDecoder::Next into i_Size bytes, which the caller has checked hold one frame.
     VideoDecoder::eResult (*next)(void* i_Decoder, uint8_t* o_Rgba, std::size_t i_Size, double& o_Time,
                                   std::string& o_Error) = nullptr;

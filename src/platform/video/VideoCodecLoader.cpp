@@ -81,8 +81,8 @@ const CodecApi* FindModule(std::string& o_Error)
         }
         looked += (looked.empty() ? "" : ", ") + candidate.parent_path().string();
     }
-    o_Error = "no video codec: the module " + std::string(CodecModuleFileName()) + " is not installed (looked in " +
-              looked + ")";
+    o_Error = "no video codec: the module " + std::string(CodecModuleFileName()) +
+              " is not installed (looked in " + looked + ")";
     return nullptr;
 }
 }  // namespace
@@ -121,7 +121,8 @@ const CodecApi* LoadCodecModule(const std::filesystem::path& i_Path, std::string
     if (module == nullptr)
     {
         const char* why = dlerror();
-        o_Error = "no video codec: cannot load " + i_Path.string() + " (" + (why != nullptr ? why : "unknown") + ")";
+        o_Error = "no video codec: cannot load " + i_Path.string() + " (" +
+                  (why != nullptr ? why : "unknown") + ")";
         return nullptr;
     }
     auto* entry = reinterpret_cast<CodecEntry>(dlsym(module, k_CodecEntryName));
@@ -175,6 +176,7 @@ eCodecState CodecState()
 std::string CodecError()
 {
     Loaded& loaded = State();
-    return loaded.state.load(std::memory_order_acquire) == eCodecState::Missing ? loaded.error : std::string();
+    return loaded.state.load(std::memory_order_acquire) == eCodecState::Missing ? loaded.error
+                                                                                : std::string();
 }
 }  // namespace engine::video

@@ -76,7 +76,8 @@ VideoDecoder::eResult VideoDecoder::Next(std::span<uint8_t> o_Rgba, double& o_Ti
         o_Error = "no clip is open";
         return eResult::Error;
     }
-    const std::size_t frame = static_cast<std::size_t>(m_Info.width) * static_cast<std::size_t>(m_Info.height) * 4;
+    const std::size_t frame =
+        static_cast<std::size_t>(m_Info.width) * static_cast<std::size_t>(m_Info.height) * 4;
     if (o_Rgba.size() < frame)
     {
         o_Error = "the frame buffer is too small";
