@@ -157,8 +157,10 @@ TEST_F(CrossPromoTest, EachShowingPicksAGameAndALineAndPlayOpensThatGamesStorePa
         }
         else
         {
-            EXPECT_EQ(opener.Opened(), Strings{std::string(TorvinSDKSlim::Utils::k_StoreUrlPrefix) + "com.studio.other"});
-            EXPECT_EQ(TakeLog(), Strings{"analytics.LogEvent OpenCrossPromoUrlStore/com.studio.other/None/0"});
+            EXPECT_EQ(opener.Opened(),
+                      Strings{std::string(TorvinSDKSlim::Utils::k_StoreUrlPrefix) + "com.studio.other"});
+            EXPECT_EQ(TakeLog(),
+                      Strings{"analytics.LogEvent OpenCrossPromoUrlStore/com.studio.other/None/0"});
         }
     }
     EXPECT_EQ(picked, (std::set<std::string>{"silent", "other"})) << "every game can be picked";

@@ -32,7 +32,8 @@ class VideoPlayerTest : public ::testing::Test
         player = &object.AddComponent<VideoPlayer>();
         player->SetTargetImage(image);
         engine::Log::SetEnabled(true);
-        engine::Log::SetSink([this](engine::eLogLevel, const std::string& i_Line) { logLines.push_back(i_Line); });
+        engine::Log::SetSink([this](engine::eLogLevel, const std::string& i_Line)
+                             { logLines.push_back(i_Line); });
     }
     ~VideoPlayerTest() override { engine::Log::SetSink({}); }
 
@@ -48,7 +49,8 @@ class VideoPlayerTest : public ::testing::Test
     bool FramesUntilSettled()
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (player->State() == VideoPlayer::eState::Preparing && std::chrono::steady_clock::now() < deadline)
+        while (player->State() == VideoPlayer::eState::Preparing &&
+               std::chrono::steady_clock::now() < deadline)
         {
             engine.Frame(k_Frame);
             std::this_thread::yield();
@@ -142,10 +144,8 @@ TEST_F(VideoPlayerTest, SourcesItCannotPlayLeaveItIdleWithOneLogLine)
         const char* url;
         const char* reason;
     } cases[] = {
-        {"", "no file is set"},
-        {"https://example.invalid/clip.mp4", "only local files"},
-        {"missing.mp4", "cannot read"},
-        {"text.mp4", "not an MP4"},
+        {"", "no file is set"},         {"https://example.invalid/clip.mp4", "only local files"},
+        {"missing.mp4", "cannot read"}, {"text.mp4", "not an MP4"},
         {"truncated.mp4", ""},
     };
     for (const auto& c : cases)
@@ -166,7 +166,8 @@ TEST_F(VideoPlayerTest, SourcesItCannotPlayLeaveItIdleWithOneLogLine)
         player->OnErrorReceived().Unsubscribe(token);
         EXPECT_EQ(player->State(), Idle()) << c.url;
         ASSERT_EQ(logLines.size(), 1u) << c.url;
-        EXPECT_NE(logLines[0].find("PromoVideo : Prepare() cannot play the video"), std::string::npos) << logLines[0];
+        EXPECT_NE(logLines[0].find("PromoVideo : Prepare() cannot play the video"), std::string::npos)
+            << logLines[0];
         EXPECT_NE(received.find(c.reason), std::string::npos) << c.url << " -> " << received;
     }
     player->SetUrl("file://" + (dir.path / "good.mp4").string());

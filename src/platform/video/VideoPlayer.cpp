@@ -240,7 +240,8 @@ void VideoPlayer::Update()
         m_Info = s.info;
         m_Texture.width = m_Info.width;
         m_Texture.height = m_Info.height;
-        m_Texture.rgba.assign(static_cast<std::size_t>(m_Info.width) * static_cast<std::size_t>(m_Info.height) * 4, 0);
+        m_Texture.rgba.assign(
+            static_cast<std::size_t>(m_Info.width) * static_cast<std::size_t>(m_Info.height) * 4, 0);
         Slot& first = s.ring[s.head];
         m_Clock = first.time;
         ShowFrame(first);
