@@ -375,6 +375,7 @@ bool Program::StartGame()
     options.headless = m_Options.headless;
     options.seed = m_Options.seed;
     options.adScenarioPath = m_Options.adsScenario;
+    options.keepAdsOpen = scene::IsAdsLookName(m_Options.openScreen);
     options.platform = m_Platform.get();
     options.renderer = m_Renderer.get();
     // Store pages and links open in the desktop browser, and vibrations rumble a controller, only in
