@@ -290,6 +290,9 @@ int Program::RunGame()
         return 1;
     }
     m_Engine = std::make_unique<engine::Engine>();
+    // Frames of a fixed length (the bot, a headless or offscreen run) give the same pictures on
+    // every run; only the windowed game follows the wall clock.
+    engine::Time::SetLockstep(m_Options.autoplay || display != eDisplay::Window);
     if (m_Options.seed)
     {
         engine::Random::InitState(*m_Options.seed);
@@ -390,8 +393,6 @@ int Program::RunAutoplay()
     }
     const bool window = m_Window != nullptr && !m_Window->IsOffscreen();
     const bool capture = !m_Options.screenshot.empty();
-    // The bot's frames have a fixed length: the same run gives the same pictures.
-    engine::Time::SetLockstep(true);
     // The screenshot is of the run's last frame: frame --frames when given, else the frame after
     // the bot's last level, so a run that ends before --frames still has its picture.
     int capturedFrame = 0;
@@ -535,8 +536,6 @@ void Program::OpenRequestedScreen()
 int Program::RunLoop(bool i_RealTime)
 {
     engine::Engine& engine = *m_Engine;
-    // Frames of a fixed length (a headless or offscreen run) give the same pictures every run.
-    engine::Time::SetLockstep(!i_RealTime);
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
     for (int frame = 1; !engine.QuitRequested(); ++frame)

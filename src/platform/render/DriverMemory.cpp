@@ -8,6 +8,7 @@
 #endif
 
 #include <cstdint>
+#include <cstdlib>
 #include <string_view>
 
 namespace engine
@@ -48,6 +49,15 @@ bool HasTextRelocations(const dl_phdr_info& i_Info)
 
 std::size_t ReleaseShaderCompilerCode()
 {
+    static const bool s_Keep = []
+    {
+        const char* keep = std::getenv("GAME_KEEP_DRIVER_CODE");
+        return keep != nullptr && std::string_view(keep) == "1";
+    }();
+    if (s_Keep)
+    {
+        return 0;
+    }
     std::size_t released = 0;
     dl_iterate_phdr(
         [](dl_phdr_info* i_Info, size_t, void* i_Released)

@@ -14,6 +14,8 @@ namespace engine
 // Unmaps the resident machine code of the shader compiler library, if the driver loaded one, and
 // answers the bytes of code it covered (0 where nothing applies: no such library, or a platform
 // without it). Only executable, read-only segments of a library without text relocations are
-// touched, so no modified page is ever dropped.
+// touched, so no page the process changed is dropped. A debugger's breakpoint inside that library
+// would be, and measurements want the old figure: with GAME_KEEP_DRIVER_CODE=1 in the environment
+// nothing is given back.
 std::size_t ReleaseShaderCompilerCode();
 }  // namespace engine
