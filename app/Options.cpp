@@ -70,9 +70,9 @@ std::string NonEmpty(std::string_view i_Flag, std::string_view i_Text, std::stri
 std::string ParseSize(std::string_view i_Text, Options& o_Options)
 {
     const std::size_t x = i_Text.find_first_of("xX");
-    const std::string expected = "--size expects WIDTHxHEIGHT in pixels, each from " + std::to_string(k_MinSide) +
-                                 " to " + std::to_string(k_MaxSide) + " (e.g. 1080x2400), got '" +
-                                 std::string(i_Text) + "'";
+    const std::string expected = "--size expects WIDTHxHEIGHT in pixels, each from " +
+                                 std::to_string(k_MinSide) + " to " + std::to_string(k_MaxSide) +
+                                 " (e.g. 1080x2400), got '" + std::string(i_Text) + "'";
     if (x == std::string_view::npos)
     {
         return expected;
@@ -111,7 +111,8 @@ const std::vector<Flag>& Flags()
         {"--size", "WxH", "window or offscreen size in pixels, e.g. 1080x2400 (default 540x960)",
          [](Options& o, std::string_view v) { return ParseSize(v, o); }},
         {"--width", "W", "window or offscreen width in pixels",
-         [](Options& o, std::string_view v) { return ParseNumber("--width", v, k_MinSide, k_MaxSide, o.width); }},
+         [](Options& o, std::string_view v)
+         { return ParseNumber("--width", v, k_MinSide, k_MaxSide, o.width); }},
         {"--height", "H", "window or offscreen height in pixels",
          [](Options& o, std::string_view v)
          { return ParseNumber("--height", v, k_MinSide, k_MaxSide, o.height); }},
@@ -119,7 +120,8 @@ const std::vector<Flag>& Flags()
          [](Options& o, std::string_view v) { return NonEmpty("--data", v, o.dataDir); }},
         {"--config", "DIR", "configuration files whose keys override the built-in ones",
          [](Options& o, std::string_view v) { return NonEmpty("--config", v, o.configDir); }},
-        {"--ads-scenario", "FILE", "how the simulated ad network behaves (JSON; default: the built-in scenario)",
+        {"--ads-scenario", "FILE",
+         "how the simulated ad network behaves (JSON; default: the built-in scenario)",
          [](Options& o, std::string_view v) { return NonEmpty("--ads-scenario", v, o.adsScenario); }},
         {"--skip-loader", "", "start in the game scene instead of the loading scene",
          Switch(&Options::skipLoader)},
@@ -169,13 +171,18 @@ const std::vector<Flag>& Flags()
         {"--bench-frames", "N", "render N frames of the sample scene offscreen and print the time per frame",
          [](Options& o, std::string_view v)
          { return ParseNumber("--bench-frames", v, 1, 1000000, o.benchFrames); }},
-        {"--report-startup", "", "print the time from process start to the first rendered frame and each step's cost",
+        {"--report-startup", "",
+         "print the time from process start to the first rendered frame and each step's cost",
          Switch(&Options::reportStartup)},
-        {"--open", "SCREEN", "open a screen by name once the game runs, e.g. Screen_Settings, Screen_GDPR, RateUsPopup, or an ad: "
+        {"--open", "SCREEN",
+         "open a screen by name once the game runs, e.g. Screen_Settings, Screen_GDPR, RateUsPopup, or an "
+         "ad: "
          "Banner, Interstitial, InterstitialPreview, RewardedVideo, DummyInterstitial, DummyRewardedVideo, "
          "AdsDebugButtons",
          [](Options& o, std::string_view v) { return NonEmpty("--open", v, o.openScreen); }},
-        {"--print-remote", "", "start the game, wait for the remote configuration, print each remote value with its source and exit",
+        {"--print-remote", "",
+         "start the game, wait for the remote configuration, print each remote value with its source and "
+         "exit",
          Switch(&Options::printRemote)},
         {"--version", "", "print the version and exit", Switch(&Options::version)},
         {"--licences", "", "print the licence of the embedded font and exit", Switch(&Options::licences)},

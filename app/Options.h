@@ -28,21 +28,21 @@ struct Options
     int benchFrames = 0;     // frames of the offscreen render benchmark; 0: no benchmark
     int width = 540;
     int height = 960;
-    std::string dataDir;    // preferences and downloads; empty: the platform's folder
-    std::string configDir;  // configuration files overriding the built-in ones
+    std::string dataDir;      // preferences and downloads; empty: the platform's folder
+    std::string configDir;    // configuration files overriding the built-in ones
     std::string adsScenario;  // behaviour of the simulated ad network; empty: the built-in one
     bool skipLoader = false;
     bool sample = false;  // the engine's sample scene instead of the game
     bool autoplay = false;
-    int levels = 0;  // levels the autoplay bot plays; 0: no limit
+    int levels = 0;               // levels the autoplay bot plays; 0: no limit
     std::string bot = "perfect";  // the autoplay player: perfect, human, random, never, hold
-    std::optional<bool> revive;     // the bot watches the revive video when one is ready
-    std::optional<bool> triple;     // the bot watches the video that triples the level's coins
+    std::optional<bool> revive;   // the bot watches the revive video when one is ready
+    std::optional<bool> triple;   // the bot watches the video that triples the level's coins
     std::optional<uint64_t> seed;
     std::optional<eLogChoice> log;  // unset: the game's own logging (off once the framework starts)
     bool reportStartup = false;     // print the time from process start to the first rendered frame
     std::string openScreen;         // a screen (or "RateUsPopup") opened as soon as the game has it
-    bool printRemote = false;       // print the remote values with their sources once the update notification came
+    bool printRemote = false;  // print the remote values with their sources once the update notification came
     bool help = false;
     bool version = false;
     bool licences = false;  // print the licences of what the binary embeds and exit

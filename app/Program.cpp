@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <ctime>
+#include <filesystem>
 #include <iostream>
 #include <thread>
 
@@ -18,11 +18,15 @@
 #include "QuitSignals.h"
 #include "RemoteReport.h"
 #include "framework/ConfigLoader.h"
+#include "framework/InteractionManager.h"
+#include "framework/MenuManager.h"
 #include "platform/audio/Mixer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/device/Application.h"
+#include "platform/device/PreferenceStore.h"
 #include "platform/input/Input.h"
 #include "platform/render/GameViewport.h"
 #include "platform/render/Renderer.h"
@@ -33,15 +37,12 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/SpriteAtlas.h"
 #include "platform/ui/UiSystem.h"
-#include "platform/device/Application.h"
-#include "framework/InteractionManager.h"
-#include "framework/MenuManager.h"
-#include "platform/device/PreferenceStore.h"
 #include "scene/art/AppIcon.h"
-#include "scene/sample/SampleScene.h"
 #include "scene/bot/Autoplay.h"
 #include "scene/game/AdsLook.h"
+#include "scene/sample/SampleScene.h"
 #include "scene/session/GameSession.h"
+#include "scene/session/ScreenLook.h"
 #include "scene/sound/SoundRecipes.h"
 
 namespace app
@@ -233,7 +234,8 @@ int Program::RunGame()
     {
         std::printf("%.*s %.*s\n", static_cast<int>(engine::Application::ProductName().size()),
                     engine::Application::ProductName().data(),
-                    static_cast<int>(engine::Application::Version().size()), engine::Application::Version().data());
+                    static_cast<int>(engine::Application::Version().size()),
+                    engine::Application::Version().data());
         return 0;
     }
     if (m_Options.licences)
@@ -352,7 +354,8 @@ bool Program::StartGame()
                          error.c_str());
             return false;
         }
-        std::fprintf(stderr, "game: --autoplay without --data plays in the throwaway folder %s (removed at exit)\n",
+        std::fprintf(stderr,
+                     "game: --autoplay without --data plays in the throwaway folder %s (removed at exit)\n",
                      m_ThrowawayData.string().c_str());
         options.dataDir = m_ThrowawayData;
     }
@@ -526,9 +529,8 @@ void Program::OpenRequestedScreen()
         return;
     }
     if (auto* menus = engine::FindObjectOfType<TorvinSDKSlim::MenuManagerBase>();
-        menus != nullptr && menus->HasScreen(m_Options.openScreen))
+        menus != nullptr && scene::OpenScreenLook(*menus, m_Options.openScreen))
     {
-        menus->OpenMenuScreen(m_Options.openScreen);
         m_Options.openScreen.clear();
     }
 }

@@ -23,7 +23,8 @@ int main(int argc, char** argv)
         parsed.options.log = app::ParseLogChoice(env);
         if (!parsed.options.log)
         {
-            std::fprintf(stderr, "game: GAME_LOG expects debug, info, warning, error or off, got '%s'\n", env);
+            std::fprintf(stderr, "game: GAME_LOG expects debug, info, warning, error or off, got '%s'\n",
+                         env);
             return 2;
         }
     }

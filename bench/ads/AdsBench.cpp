@@ -59,7 +59,8 @@ struct Game
             std::fprintf(stderr, "ads_bench: the game did not start: %s\n", error.c_str());
             std::exit(1);
         }
-        TorvinSDKSlim::RemoteSettingsManager::Instance().FirebaseRemoteConfig.IsBannerEnabled.SetValue(i_Banner);
+        TorvinSDKSlim::RemoteSettingsManager::Instance().FirebaseRemoteConfig.IsBannerEnabled.SetValue(
+            i_Banner);
     }
     ~Game() { session.reset(); }
 };
@@ -103,7 +104,8 @@ void LevelFrame(benchmark::State& state)
             ++frames;
         }
     }
-    state.counters["allocs_per_frame"] = frames > 0 ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
+    state.counters["allocs_per_frame"] =
+        frames > 0 ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
 }
 BENCHMARK(LevelFrame)->ArgName("banner")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(4000);
 
@@ -134,7 +136,8 @@ void AdShowingFrame(benchmark::State& state)
         game.engine.Frame(1.0f / 60.0f);
         ++frames;
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(benchalloc::Count() - before) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(benchalloc::Count() - before) / static_cast<double>(frames);
     state.counters["still_showing"] = network.Fullscreen().visible ? 1.0 : 0.0;
 }
 BENCHMARK(AdShowingFrame)->Unit(benchmark::kMicrosecond)->Iterations(3000);

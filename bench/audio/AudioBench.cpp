@@ -49,7 +49,8 @@ struct SixteenVoices
     SixteenVoices()
     {
         const scene::SoundBank& bank = scene::GameSoundBank();
-        std::vector<engine::AudioClipPtr> clips{bank.Music, bank.Game.Win, bank.Game.Lose, bank.Game.UnbreakableHit};
+        std::vector<engine::AudioClipPtr> clips{bank.Music, bank.Game.Win, bank.Game.Lose,
+                                                bank.Game.UnbreakableHit};
         for (const auto& family : bank.Game.Smash)
         {
             clips.insert(clips.end(), family.begin(), family.end());

@@ -9,7 +9,7 @@ namespace
 {
 class Empty : public engine::Component
 {
-public:
+  public:
     void Update() override {}
 };
 
@@ -31,7 +31,8 @@ constexpr float k_Delta = 0.01f;
 
 // Warms the engine up, then runs frames for the benchmark and reports the cost of each of
 // i_PerFrame calls (under i_CounterName) and the allocations per frame.
-void MeasureFrames(benchmark::State& state, engine::Engine& i_Engine, int i_PerFrame, const char* i_CounterName)
+void MeasureFrames(benchmark::State& state, engine::Engine& i_Engine, int i_PerFrame,
+                   const char* i_CounterName)
 {
     for (int i = 0; i < 10; ++i)
     {

@@ -136,7 +136,8 @@ void IphoneXDiagram::Update()
     {
         return;
     }
-    const float ratio = std::round(static_cast<float>(engine::Input::ScreenHeight()) / static_cast<float>(width) * 100.0f);
+    const float ratio =
+        std::round(static_cast<float>(engine::Input::ScreenHeight()) / static_cast<float>(width) * 100.0f);
     const float target = std::round(IphoneXAspectRatio * 100.0f);
     const bool show = ratio == target;
     if (canvas->Enabled() != show)

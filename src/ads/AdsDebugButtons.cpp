@@ -163,8 +163,8 @@ std::string AdsDebugButtons::DescribeState()
     text += line;
     text += "won levels to go " +
             counter(pacing.StoredLevelCompleteCounter(), remote.InterstitialLevelCompleteCounter.Value()) +
-            ", lost " + counter(pacing.StoredLevelFailedCounter(), remote.InterstitialLevelFailedCounter.Value()) +
-            "\n";
+            ", lost " +
+            counter(pacing.StoredLevelFailedCounter(), remote.InterstitialLevelFailedCounter.Value()) + "\n";
     std::snprintf(line, sizeof(line), "cool-down left %d s, pending %s\n",
                   StorageManager::Instance().InterstitialCoolDownCounter,
                   pacing.IsInterstitialPendingToShow() ? "yes" : "no");
@@ -179,9 +179,18 @@ std::string AdsDebugButtons::DescribeState()
     return text;
 }
 
-void AdsDebugButtons::TestShowBanner() { AdsManagerBase::Instance().ShowBanner({}, "None", {}, {}, {}); }
-void AdsDebugButtons::TestHideBanner() { AdsManagerBase::Instance().HideBanner(); }
-void AdsDebugButtons::TestDestroyBanner() { AdsManagerBase::Instance().DestroyBanner(); }
+void AdsDebugButtons::TestShowBanner()
+{
+    AdsManagerBase::Instance().ShowBanner({}, "None", {}, {}, {});
+}
+void AdsDebugButtons::TestHideBanner()
+{
+    AdsManagerBase::Instance().HideBanner();
+}
+void AdsDebugButtons::TestDestroyBanner()
+{
+    AdsManagerBase::Instance().DestroyBanner();
+}
 void AdsDebugButtons::TestFailBanner()
 {
     if (IMediationNetwork* adapter = Adapter(); adapter != nullptr && adapter->Banner() != nullptr)
@@ -189,8 +198,14 @@ void AdsDebugButtons::TestFailBanner()
         adapter->Banner()->SimulateFailedBannerLoad();
     }
 }
-void AdsDebugButtons::TestLoadInterstitial() { AdsManagerBase::Instance().LoadInterstitial(); }
-void AdsDebugButtons::TestShowInterstitial() { AdsManagerBase::Instance().ShowInterstitial({}, "None", {}, {}, {}); }
+void AdsDebugButtons::TestLoadInterstitial()
+{
+    AdsManagerBase::Instance().LoadInterstitial();
+}
+void AdsDebugButtons::TestShowInterstitial()
+{
+    AdsManagerBase::Instance().ShowInterstitial({}, "None", {}, {}, {});
+}
 void AdsDebugButtons::TestFailInterstitial()
 {
     if (IMediationNetwork* adapter = Adapter(); adapter != nullptr && adapter->Interstitial() != nullptr)
@@ -209,7 +224,10 @@ void AdsDebugButtons::TestFailShowRewardVideo()
         adapter->RewardVideo()->SimulateFailedRewardVideoLoad();
     }
 }
-void AdsDebugButtons::ShowMediationDebugPanel() { AdsManagerBase::Instance().ShowMediationDebugPanel(); }
+void AdsDebugButtons::ShowMediationDebugPanel()
+{
+    AdsManagerBase::Instance().ShowMediationDebugPanel();
+}
 
 void AdsDebugButtons::ToggleForceDummyAds(engine::Text* i_Label)
 {

@@ -44,11 +44,14 @@ void AdsManager::OnCreateEvent()
         Object().AddComponent<MainThreadDispatcher>();
     }
     InterstitialHandler.Ads = this;
-    RemoteSettingsManager::OnFirebaseRemotConfigUpdated.Subscribe<&AdsManager::OnFirebaseRemotConfigUpdated>(this);
+    RemoteSettingsManager::OnFirebaseRemotConfigUpdated.Subscribe<&AdsManager::OnFirebaseRemotConfigUpdated>(
+        this);
     StorageManager::Instance().InterstitialCoolDownCounter = Remote().InterstitialCoolDown.Value();
 
-    m_GlobalListeners[0] = BannerEventsGlobal.ShownEvent.Add([this](const std::string& p) { onBannerShown(p); });
-    m_GlobalListeners[1] = BannerEventsGlobal.HiddenEvent.Add([this](const std::string& p) { onBannerHidden(p); });
+    m_GlobalListeners[0] =
+        BannerEventsGlobal.ShownEvent.Add([this](const std::string& p) { onBannerShown(p); });
+    m_GlobalListeners[1] =
+        BannerEventsGlobal.HiddenEvent.Add([this](const std::string& p) { onBannerHidden(p); });
     m_GlobalListeners[2] =
         InterstitialEventsGlobal.ShownEvent.Add([this](const std::string& p) { onInterstitialShown(p); });
     m_GlobalListeners[3] = RewardVideoEventsGlobal.CloseEvent.Add(
@@ -67,7 +70,8 @@ void AdsManager::OnCreateEvent()
 void AdsManager::OnDestroy()
 {
     AdsManagerBase::OnDestroy();
-    RemoteSettingsManager::OnFirebaseRemotConfigUpdated.Unsubscribe<&AdsManager::OnFirebaseRemotConfigUpdated>(this);
+    RemoteSettingsManager::OnFirebaseRemotConfigUpdated
+        .Unsubscribe<&AdsManager::OnFirebaseRemotConfigUpdated>(this);
     BannerEventsGlobal.ShownEvent.Remove(m_GlobalListeners[0]);
     BannerEventsGlobal.HiddenEvent.Remove(m_GlobalListeners[1]);
     InterstitialEventsGlobal.ShownEvent.Remove(m_GlobalListeners[2]);
@@ -148,7 +152,8 @@ void AdsManager::InitMediation()
     m_WasInitMediationCalled = true;
     if (Remote().InterstitalSessionStartEnabled.Value())
     {
-        m_LaunchListener = MediationNetwork->AddInterstitialAdReadyListener([this] { ShowInterstitialOnLaunch(); });
+        m_LaunchListener =
+            MediationNetwork->AddInterstitialAdReadyListener([this] { ShowInterstitialOnLaunch(); });
         m_LaunchListenerRegistered = true;
     }
     MediationNetwork->Init([this] { onAdsMediationInitialized(); });
@@ -185,15 +190,17 @@ void AdsManager::DelayedStart()
 
 // ---- commands ----
 
-void AdsManager::ShowBanner(BannerShown i_ShownCallback, std::string_view i_PlacementId, BannerHidden i_HiddenCallback,
-                            BannerFailed i_FailedCallback, BannerDestroyed i_DestroyedCallback)
+void AdsManager::ShowBanner(BannerShown i_ShownCallback, std::string_view i_PlacementId,
+                            BannerHidden i_HiddenCallback, BannerFailed i_FailedCallback,
+                            BannerDestroyed i_DestroyedCallback)
 {
     if (!m_IsInit || !IsAdsMediationRemotelyEnabled() || !IsBannerRemotelyEnabled())
     {
         return;
     }
-    m_BannerEventsDummy.ResetCallbacks(BannerEventsGlobal, std::move(i_ShownCallback), std::move(i_HiddenCallback),
-                                       std::move(i_FailedCallback), std::move(i_DestroyedCallback), i_PlacementId);
+    m_BannerEventsDummy.ResetCallbacks(BannerEventsGlobal, std::move(i_ShownCallback),
+                                       std::move(i_HiddenCallback), std::move(i_FailedCallback),
+                                       std::move(i_DestroyedCallback), i_PlacementId);
     MediationNetwork->ShowBanner(m_BannerEventsDummy);
 }
 
@@ -275,14 +282,17 @@ void AdsManager::ShowInterstitialNow(bool i_IsDummyAd)
 {
     if (IsLevelInPlay())
     {
-        LOG_WARNING(Name(), "ShowInterstitial", "the level started during the countdown; the interstitial is not shown");
+        LOG_WARNING(Name(), "ShowInterstitial",
+                    "the level started during the countdown; the interstitial is not shown");
         return;
     }
     MediationNetwork->ShowInterstitial(m_InterstitialEventsDummy, i_IsDummyAd);
 }
 
-eRewardVideoCallResult AdsManager::ShowRewardVideo(RewardVideoSuccess i_SuccessCallback, std::string_view i_PlacementName,
-                                                   RewardVideoOpen i_OpenCallback, RewardVideoClose i_CloseCallback,
+eRewardVideoCallResult AdsManager::ShowRewardVideo(RewardVideoSuccess i_SuccessCallback,
+                                                   std::string_view i_PlacementName,
+                                                   RewardVideoOpen i_OpenCallback,
+                                                   RewardVideoClose i_CloseCallback,
                                                    RewardVideoFail i_FailCallback)
 {
     if (!m_IsInit)
@@ -356,9 +366,10 @@ void AdsManager::LevelLoaded()
 
 void AdsManager::TryShowInterstitial(bool i_IsLevelCompleted)
 {
-    const InterstitialType type = Remote().IsInterstitialTimeBased()
-                                      ? InterstitialType::TimeBased
-                                      : (i_IsLevelCompleted ? InterstitialType::LevelCompleted : InterstitialType::LevelFailed);
+    const InterstitialType type =
+        Remote().IsInterstitialTimeBased()
+            ? InterstitialType::TimeBased
+            : (i_IsLevelCompleted ? InterstitialType::LevelCompleted : InterstitialType::LevelFailed);
     InterstitialHandler.TryShowInterstitial(type);
 }
 
@@ -387,12 +398,17 @@ void AdsManager::Update()
     if (m_RVAvailbilityCounterChecker <= 0.0f)
     {
         m_RVAvailbilityCounterChecker = k_RVAvailbilityCounterCheckerTimer;
-        const bool loaded = IsRewardVideoLoaded();
-        if (loaded != m_RVAvailabilityState)
-        {
-            m_RVAvailabilityState = loaded;
-            OnRewardVideoAvailabilityChange.Raise(loaded);
-        }
+        CheckRewardVideoAvailability();
+    }
+}
+
+void AdsManager::CheckRewardVideoAvailability()
+{
+    const bool loaded = IsRewardVideoLoaded();
+    if (loaded != m_RVAvailabilityState)
+    {
+        m_RVAvailabilityState = loaded;
+        OnRewardVideoAvailabilityChange.Raise(loaded);
     }
 }
 
@@ -425,6 +441,13 @@ void AdsManager::onInterstitialShown(const std::string&)
 
 void AdsManager::onRewardVideoClosed(const std::string&, bool i_IsRVSuccess)
 {
+    // The video just shown is used up, and the check counts game time, which stood still while
+    // it played: without a check now, a next video that loads before the next check would find
+    // the last report still saying "available" and never be reported.
+    if (m_IsInit)
+    {
+        CheckRewardVideoAvailability();
+    }
     if (!i_IsRVSuccess)
     {
         return;

@@ -3,7 +3,7 @@
 // adapter, and then serves the banner, interstitials (between levels under the pacing rules, or
 // once at session start) and rewarded videos behind the remote switches. It keeps the
 // interstitial cool-down of the storage up to date after each ad and reports rewarded-video
-// availability changes every 2 seconds of game time.
+// availability changes every 2 seconds of game time, and at once when a rewarded video closes.
 //
 // Order of a level load: skip the first load of a run and a load after a level in which a
 // rewarded video was watched to the end; otherwise ask the pacing handler, with the storage's
@@ -51,16 +51,18 @@ class AdsManager : public AdsManagerBase
 
     using AdsManagerBase::ShowBanner;
     using AdsManagerBase::ShowRewardVideo;
-    void ShowBanner(BannerShown i_ShownCallback, std::string_view i_PlacementId, BannerHidden i_HiddenCallback,
-                    BannerFailed i_FailedCallback, BannerDestroyed i_DestroyedCallback) override;
+    void ShowBanner(BannerShown i_ShownCallback, std::string_view i_PlacementId,
+                    BannerHidden i_HiddenCallback, BannerFailed i_FailedCallback,
+                    BannerDestroyed i_DestroyedCallback) override;
     void HideBanner() override;
     void DestroyBanner() override;
     void LoadInterstitial() override;
     void ShowInterstitial(InterstitialShown i_InterstitialShown, std::string_view i_PlacementId,
                           InterstitialOpen i_InterstitialOpen, InterstitialClose i_InterstitialClose,
                           InterstitialShownFail i_InterstitialShownFail) override;
-    eRewardVideoCallResult ShowRewardVideo(RewardVideoSuccess i_SuccessCallback, std::string_view i_PlacementName,
-                                           RewardVideoOpen i_OpenCallback, RewardVideoClose i_CloseCallback,
+    eRewardVideoCallResult ShowRewardVideo(RewardVideoSuccess i_SuccessCallback,
+                                           std::string_view i_PlacementName, RewardVideoOpen i_OpenCallback,
+                                           RewardVideoClose i_CloseCallback,
                                            RewardVideoFail i_FailCallback) override;
 
     void LevelLoaded() override;
@@ -70,8 +72,14 @@ class AdsManager : public AdsManagerBase
     void ShowInterstitialOnLaunch() override;
     void ShowMediationDebugPanel() override;
 
-    void ShowInterstitialNormal_Debug() { InterstitialHandler.TryShowInterstitial(InterstitialType::LevelCompleted); }
-    void ShowInterstitialTimedBased_Debug() { InterstitialHandler.TryShowInterstitial(InterstitialType::TimeBased); }
+    void ShowInterstitialNormal_Debug()
+    {
+        InterstitialHandler.TryShowInterstitial(InterstitialType::LevelCompleted);
+    }
+    void ShowInterstitialTimedBased_Debug()
+    {
+        InterstitialHandler.TryShowInterstitial(InterstitialType::TimeBased);
+    }
 
     // The remote configuration reported (whatever the result).
     void OnFirebaseRemotConfigUpdated(bool i_IsUpdated);
@@ -102,6 +110,8 @@ class AdsManager : public AdsManagerBase
     void onBannerHidden(const std::string& i_Placement);
     void onInterstitialShown(const std::string& i_Placement);
     void onRewardVideoClosed(const std::string& i_PlacementName, bool i_IsRVSuccess);
+    // Reports a change of rewarded-video availability since the last report.
+    void CheckRewardVideoAvailability();
 
     bool m_IsInit = false;
     BannerEvents m_BannerEventsDummy;

@@ -34,13 +34,15 @@ void AdsScreensDummy::Awake()
 {
     const AdsMediation* ads = Switch();
     m_OriginalUseDummyAdsOnDeviceValue = ads != nullptr && ads->UseDummyAdsOnDevice();
-    AdsMediation::OnUseDummyAdsOnDeviceFromTestSuiteChangeEvent.Subscribe<&AdsScreensDummy::OnSwitchChanged>(this);
+    AdsMediation::OnUseDummyAdsOnDeviceFromTestSuiteChangeEvent.Subscribe<&AdsScreensDummy::OnSwitchChanged>(
+        this);
     Register();
 }
 
 void AdsScreensDummy::OnDestroy()
 {
-    AdsMediation::OnUseDummyAdsOnDeviceFromTestSuiteChangeEvent.Unsubscribe<&AdsScreensDummy::OnSwitchChanged>(this);
+    AdsMediation::OnUseDummyAdsOnDeviceFromTestSuiteChangeEvent
+        .Unsubscribe<&AdsScreensDummy::OnSwitchChanged>(this);
     Unregister();
     if (AdsMediation* ads = Switch())
     {
@@ -73,7 +75,8 @@ void AdsScreensDummy::Register()
         m_Buttons[0] = button->AddClickListener(
             []
             {
-                if (IMediationNetwork* adapter = Adapter(); adapter != nullptr && adapter->Interstitial() != nullptr)
+                if (IMediationNetwork* adapter = Adapter();
+                    adapter != nullptr && adapter->Interstitial() != nullptr)
                 {
                     adapter->Interstitial()->SimulateShownSuccessAndClose();
                 }
@@ -84,7 +87,8 @@ void AdsScreensDummy::Register()
         m_Buttons[1] = button->AddClickListener(
             []
             {
-                if (IMediationNetwork* adapter = Adapter(); adapter != nullptr && adapter->RewardVideo() != nullptr)
+                if (IMediationNetwork* adapter = Adapter();
+                    adapter != nullptr && adapter->RewardVideo() != nullptr)
                 {
                     adapter->RewardVideo()->SimulateShownSuccessAndClose();
                 }
@@ -95,7 +99,8 @@ void AdsScreensDummy::Register()
         m_Buttons[2] = button->AddClickListener(
             []
             {
-                if (IMediationNetwork* adapter = Adapter(); adapter != nullptr && adapter->RewardVideo() != nullptr)
+                if (IMediationNetwork* adapter = Adapter();
+                    adapter != nullptr && adapter->RewardVideo() != nullptr)
                 {
                     adapter->RewardVideo()->SimulateFailedRewardVideoLoad();
                 }

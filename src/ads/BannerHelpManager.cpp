@@ -26,8 +26,8 @@ float BannerHelpManager::GetBannerSize(const engine::RectTransform& i_Canvas) co
     {
         return 0.0f;
     }
-    const float pixels =
-        static_cast<float>(engine::sdk::BannerHeightPixels(engine::Input::ScreenHeight(), engine::Input::ScreenDpi()));
+    const float pixels = static_cast<float>(
+        engine::sdk::BannerHeightPixels(engine::Input::ScreenHeight(), engine::Input::ScreenDpi()));
     const float scale = i_Canvas.GetTransform().LocalScale().y;
     return scale > 0.0f ? pixels / scale : pixels;
 }

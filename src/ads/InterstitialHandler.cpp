@@ -112,15 +112,17 @@ void InterstitialHandler::CounterRule(InterstitialType i_Type)
         return;
     }
     const bool completed = i_Type == InterstitialType::LevelCompleted;
-    const bool remotePositive =
-        completed ? IsInterstitialRemoteLevelCompletedCounterPositive() : IsInterstitialRemoteLevelFailedCounterPositive();
+    const bool remotePositive = completed ? IsInterstitialRemoteLevelCompletedCounterPositive()
+                                          : IsInterstitialRemoteLevelFailedCounterPositive();
     if (!remotePositive)
     {
         return;
     }
-    auto read = [this, completed] { return completed ? InterstitialLevelCompleteCounter() : InterstitialLevelFailedCounter(); };
-    auto store = [this, completed](int i_Value)
-    { completed ? SetInterstitialLevelCompleteCounter(i_Value) : SetInterstitialLevelFailedCounter(i_Value); };
+    auto read = [this, completed]
+    { return completed ? InterstitialLevelCompleteCounter() : InterstitialLevelFailedCounter(); };
+    auto store = [this, completed](int i_Value) {
+        completed ? SetInterstitialLevelCompleteCounter(i_Value) : SetInterstitialLevelFailedCounter(i_Value);
+    };
 
     store(read() - 1);
     if (read() != 0)

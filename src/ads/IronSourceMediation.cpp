@@ -45,27 +45,33 @@ bool IronSourceMediation::IsRewardVideoAvailable() const
 }
 void IronSourceMediation::ShowBanner(const BannerEvents& i_Events)
 {
-    if (auto* part = IronSourceBanner.Get()) part->ShowBanner(i_Events);
+    if (auto* part = IronSourceBanner.Get())
+        part->ShowBanner(i_Events);
 }
 void IronSourceMediation::ShowInterstitial(const InterstitialEvents& i_Events, bool i_IsDummyAd)
 {
-    if (auto* part = IronSourceInterstitial.Get()) part->ShowInterstitial(i_Events, i_IsDummyAd);
+    if (auto* part = IronSourceInterstitial.Get())
+        part->ShowInterstitial(i_Events, i_IsDummyAd);
 }
 void IronSourceMediation::ShowRewardVideo(const RewardVideoEvents& i_Events, bool i_IsDummyAd)
 {
-    if (auto* part = IronSourceRewardVideo.Get()) part->ShowRewardVideo(i_Events, i_IsDummyAd);
+    if (auto* part = IronSourceRewardVideo.Get())
+        part->ShowRewardVideo(i_Events, i_IsDummyAd);
 }
 void IronSourceMediation::HideBanner()
 {
-    if (auto* part = IronSourceBanner.Get()) part->HideBanner();
+    if (auto* part = IronSourceBanner.Get())
+        part->HideBanner();
 }
 void IronSourceMediation::DestroyBanner()
 {
-    if (auto* part = IronSourceBanner.Get()) part->DestroyBanner();
+    if (auto* part = IronSourceBanner.Get())
+        part->DestroyBanner();
 }
 void IronSourceMediation::LoadInterstitial()
 {
-    if (auto* part = IronSourceInterstitial.Get()) part->LoadInterstitial();
+    if (auto* part = IronSourceInterstitial.Get())
+        part->LoadInterstitial();
 }
 
 // ---- banner ----
@@ -85,15 +91,18 @@ void IronSourceBanner::SimulateFailedBannerLoad()
 }
 void IronSourceBanner::BannerAdLoadFailedEvent(const IronSourceError& i_Error)
 {
-    if (m_BannerEventsDummy) m_BannerEventsDummy->OnFailed(Translate(i_Error));
+    if (m_BannerEventsDummy)
+        m_BannerEventsDummy->OnFailed(Translate(i_Error));
 }
 void IronSourceBanner::BannerAdScreenPresentedEvent()
 {
-    if (m_BannerEventsDummy) m_BannerEventsDummy->OnShown();
+    if (m_BannerEventsDummy)
+        m_BannerEventsDummy->OnShown();
 }
 void IronSourceBanner::BannerAdScreenDismissedEvent()
 {
-    if (m_BannerEventsDummy) m_BannerEventsDummy->OnHidden();
+    if (m_BannerEventsDummy)
+        m_BannerEventsDummy->OnHidden();
 }
 void IronSourceBanner::BannerAdDestroyedEvent()
 {
@@ -127,18 +136,21 @@ void IronSourceInterstitial::SimulateFailedInterstitialLoad()
 }
 void IronSourceInterstitial::InterstitialAdShowFailedEvent(const IronSourceError& i_Error)
 {
-    if (m_InterstitialEventsDummy) m_InterstitialEventsDummy->OnShownFailed(Translate(i_Error));
+    if (m_InterstitialEventsDummy)
+        m_InterstitialEventsDummy->OnShownFailed(Translate(i_Error));
 }
 void IronSourceInterstitial::InterstitialAdOpenedEvent()
 {
-    if (m_InterstitialEventsDummy) m_InterstitialEventsDummy->OnOpened();
+    if (m_InterstitialEventsDummy)
+        m_InterstitialEventsDummy->OnOpened();
 }
 void IronSourceInterstitial::InterstitialAdShowSucceededEvent()
 {
     PostToMainThread(engine::Ref<IronSourceInterstitial>(this),
                      [](IronSourceInterstitial& i_Self)
                      {
-                         if (i_Self.m_InterstitialEventsDummy) i_Self.m_InterstitialEventsDummy->OnShownSuccess();
+                         if (i_Self.m_InterstitialEventsDummy)
+                             i_Self.m_InterstitialEventsDummy->OnShownSuccess();
                          AdPlaybackPause::Begin();
                      });
 }
@@ -147,7 +159,8 @@ void IronSourceInterstitial::InterstitialAdClosedEvent()
     PostToMainThread(engine::Ref<IronSourceInterstitial>(this),
                      [](IronSourceInterstitial& i_Self)
                      {
-                         if (i_Self.m_InterstitialEventsDummy) i_Self.m_InterstitialEventsDummy->OnClosed();
+                         if (i_Self.m_InterstitialEventsDummy)
+                             i_Self.m_InterstitialEventsDummy->OnClosed();
                          AdPlaybackPause::End();
                      });
 }
@@ -180,7 +193,8 @@ void IronSourceRewardVideo::RewardedVideoAdShowFailedEvent(const IronSourceError
     PostToMainThread(engine::Ref<IronSourceRewardVideo>(this),
                      [error](IronSourceRewardVideo& i_Self)
                      {
-                         if (i_Self.m_RewardVideoEventsDummy) i_Self.m_RewardVideoEventsDummy->OnFailed(error);
+                         if (i_Self.m_RewardVideoEventsDummy)
+                             i_Self.m_RewardVideoEventsDummy->OnFailed(error);
                          AdPlaybackPause::End();
                      });
 }
@@ -190,7 +204,8 @@ void IronSourceRewardVideo::RewardedVideoAdOpenedEvent()
                      [](IronSourceRewardVideo& i_Self)
                      {
                          AdPlaybackPause::Begin();
-                         if (i_Self.m_RewardVideoEventsDummy) i_Self.m_RewardVideoEventsDummy->OnOpened();
+                         if (i_Self.m_RewardVideoEventsDummy)
+                             i_Self.m_RewardVideoEventsDummy->OnOpened();
                      });
 }
 void IronSourceRewardVideo::RewardedVideoAdRewardedEvent(const IronSourcePlacement&)
@@ -199,7 +214,8 @@ void IronSourceRewardVideo::RewardedVideoAdRewardedEvent(const IronSourcePlaceme
                      [](IronSourceRewardVideo& i_Self)
                      {
                          i_Self.m_IsRVSuccess = true;
-                         if (i_Self.m_RewardVideoEventsDummy) i_Self.m_RewardVideoEventsDummy->OnSuccess();
+                         if (i_Self.m_RewardVideoEventsDummy)
+                             i_Self.m_RewardVideoEventsDummy->OnSuccess();
                      });
 }
 void IronSourceRewardVideo::RewardedVideoAdClosedEvent()
@@ -208,7 +224,8 @@ void IronSourceRewardVideo::RewardedVideoAdClosedEvent()
         engine::Ref<IronSourceRewardVideo>(this),
         [](IronSourceRewardVideo& i_Self)
         {
-            if (i_Self.m_RewardVideoEventsDummy) i_Self.m_RewardVideoEventsDummy->OnClosed(i_Self.m_IsRVSuccess);
+            if (i_Self.m_RewardVideoEventsDummy)
+                i_Self.m_RewardVideoEventsDummy->OnClosed(i_Self.m_IsRVSuccess);
             i_Self.m_IsRVSuccess = false;
             AdPlaybackPause::End();
         },

@@ -107,7 +107,10 @@ class IronSourceMediation : public engine::Component, public IMediationNetwork
 
     bool IsInit() const override { return m_IsInit; }
     void SetIsInit(bool i_IsInit) override { m_IsInit = i_IsInit; }
-    void Init(Callback i_InitializedCallback) override { OnInitializedCallback.Add(std::move(i_InitializedCallback)); }
+    void Init(Callback i_InitializedCallback) override
+    {
+        OnInitializedCallback.Add(std::move(i_InitializedCallback));
+    }
     void SetRefs() override;
     bool IsInterstitialAvailable() const override;
     bool IsRewardVideoAvailable() const override;
@@ -123,7 +126,10 @@ class IronSourceMediation : public engine::Component, public IMediationNetwork
     {
         return OnInterstitialAdReadyEvent.Add(std::move(i_Callback));
     }
-    void RemoveInterstitialAdReadyListener(AdCallbackId i_Id) override { OnInterstitialAdReadyEvent.Remove(i_Id); }
+    void RemoveInterstitialAdReadyListener(AdCallbackId i_Id) override
+    {
+        OnInterstitialAdReadyEvent.Remove(i_Id);
+    }
     AdCallbackId AddInitializedListener(Callback i_Callback) override
     {
         return OnInitializedCallback.Add(std::move(i_Callback));

@@ -48,7 +48,8 @@ void MAXBanner::Initialize()
 
 void MAXBanner::OnDestroy()
 {
-    if (m_SdkGeneration == engine::sdk::MediationSdkGeneration() && Sdk() != nullptr && m_FailedSubscription != 0)
+    if (m_SdkGeneration == engine::sdk::MediationSdkGeneration() && Sdk() != nullptr &&
+        m_FailedSubscription != 0)
     {
         Sdk()->Events().OnBannerAdLoadFailedEvent.Unsubscribe(m_FailedSubscription);
     }
@@ -67,8 +68,9 @@ void MAXBanner::ShowBanner(const BannerEvents& i_BannerEvents)
             Sdk()->CreateBanner(unit, engine::sdk::eBannerPosition::BottomCenter);
             Sdk()->SetBannerBackgroundColor(unit, engine::sdk::BannerColor{});
             const std::string& platformPlacement = k_IsAndroid ? AndroidPlacementId : IOSPlacementId;
-            Sdk()->SetBannerPlacement(unit, i_BannerEvents.PlacementId == k_NoPlacement ? platformPlacement
-                                                                                       : i_BannerEvents.PlacementId);
+            Sdk()->SetBannerPlacement(unit, i_BannerEvents.PlacementId == k_NoPlacement
+                                                ? platformPlacement
+                                                : i_BannerEvents.PlacementId);
         }
         Sdk()->ShowBanner(unit);
     }

@@ -43,22 +43,31 @@ void MAXInterstitial::Initialize()
     auto& events = Sdk()->Events();
     m_Subscriptions[0] = events.OnInterstitialAdFailedToDisplayEvent.Subscribe(
         [self](const std::string&, int i_ErrorCode)
-        { PostToMainThread(self, [i_ErrorCode](MAXInterstitial& i_Self) { i_Self.OnFailedToDisplay(i_ErrorCode); }); });
+        {
+            PostToMainThread(
+                self, [i_ErrorCode](MAXInterstitial& i_Self) { i_Self.OnFailedToDisplay(i_ErrorCode); });
+        });
     m_Subscriptions[1] = events.OnInterstitialDisplayedEvent.Subscribe(
-        [self](const std::string&) { PostToMainThread(self, [](MAXInterstitial& i_Self) { i_Self.OnDisplayed(); }); });
+        [self](const std::string&)
+        { PostToMainThread(self, [](MAXInterstitial& i_Self) { i_Self.OnDisplayed(); }); });
     m_Subscriptions[2] = events.OnInterstitialHiddenEvent.Subscribe(
-        [self](const std::string&) { PostToMainThread(self, [](MAXInterstitial& i_Self) { i_Self.OnHidden(); }); });
+        [self](const std::string&)
+        { PostToMainThread(self, [](MAXInterstitial& i_Self) { i_Self.OnHidden(); }); });
     m_Subscriptions[3] = events.OnInterstitialLoadFailedEvent.Subscribe(
-        [self](const std::string&, int i_ErrorCode)
-        { PostToMainThread(self, [i_ErrorCode](MAXInterstitial& i_Self) { i_Self.OnLoadFailed(i_ErrorCode); }); });
+        [self](const std::string&, int i_ErrorCode) {
+            PostToMainThread(self,
+                             [i_ErrorCode](MAXInterstitial& i_Self) { i_Self.OnLoadFailed(i_ErrorCode); });
+        });
     m_Subscriptions[4] = events.OnInterstitialLoadedEvent.Subscribe(
-        [self](const std::string&) { PostToMainThread(self, [](MAXInterstitial& i_Self) { i_Self.OnLoaded(); }); });
+        [self](const std::string&)
+        { PostToMainThread(self, [](MAXInterstitial& i_Self) { i_Self.OnLoaded(); }); });
     m_SdkGeneration = engine::sdk::MediationSdkGeneration();
 }
 
 void MAXInterstitial::OnDestroy()
 {
-    if (m_SdkGeneration == engine::sdk::MediationSdkGeneration() && Sdk() != nullptr && m_Subscriptions[0] != 0)
+    if (m_SdkGeneration == engine::sdk::MediationSdkGeneration() && Sdk() != nullptr &&
+        m_Subscriptions[0] != 0)
     {
         auto& events = Sdk()->Events();
         events.OnInterstitialAdFailedToDisplayEvent.Unsubscribe(m_Subscriptions[0]);
@@ -90,7 +99,8 @@ void MAXInterstitial::ShowInterstitial(const InterstitialEvents& i_InterstitialE
 {
     if (m_State != eState::Idle)
     {
-        LOG_WARNING(Name(), "ShowInterstitial", "an interstitial is already on screen; the request is dropped");
+        LOG_WARNING(Name(), "ShowInterstitial",
+                    "an interstitial is already on screen; the request is dropped");
         return;
     }
     m_InterstitialEventsDummy = i_InterstitialEvents;

@@ -66,8 +66,9 @@ void MAXMediation::Init(Callback i_InitializedCallback)
             PostToMainThread(self, [state](MAXMediation& i_Self) { i_Self.onSdkInitializedEvent(state); });
         });
     m_LoadedSubscription = sdk->Events().OnInterstitialLoadedEvent.Subscribe(
-        [self](const std::string&)
-        { PostToMainThread(self, [](MAXMediation& i_Self) { i_Self.OnInterstitialAdReadyEvent.Invoke(); }); });
+        [self](const std::string&) {
+            PostToMainThread(self, [](MAXMediation& i_Self) { i_Self.OnInterstitialAdReadyEvent.Invoke(); });
+        });
     m_SdkGeneration = engine::sdk::MediationSdkGeneration();
     const GameSettings* settings = GameSettings::Instance();
     sdk->SetSdkKey(settings != nullptr ? settings->AdsMediation.MAXSDKKey : std::string());
@@ -95,16 +96,20 @@ void MAXMediation::onSdkInitializedEvent(int i_ConsentDialogState)
     {
         config->Menus.OpenGDPRScreen();
     }
-    if (auto* banner = MAXBanner.Get()) banner->Initialize();
-    if (auto* interstitial = MAXInterstitial.Get()) interstitial->Initialize();
-    if (auto* video = MAXRewardVideo.Get()) video->Initialize();
+    if (auto* banner = MAXBanner.Get())
+        banner->Initialize();
+    if (auto* interstitial = MAXInterstitial.Get())
+        interstitial->Initialize();
+    if (auto* video = MAXRewardVideo.Get())
+        video->Initialize();
     m_IsInit = true;
     OnInitializedCallback.Invoke();
 }
 
 void MAXMediation::Update()
 {
-    if (!m_IsConsentPending || StorageManager::IsInstanceNull() || !StorageManager::Instance().IsGDPRConsentGiven())
+    if (!m_IsConsentPending || StorageManager::IsInstanceNull() ||
+        !StorageManager::Instance().IsGDPRConsentGiven())
     {
         return;
     }
@@ -139,27 +144,33 @@ bool MAXMediation::IsRewardVideoAvailable() const
 
 void MAXMediation::ShowBanner(const BannerEvents& i_BannerEvents)
 {
-    if (auto* part = MAXBanner.Get()) part->ShowBanner(i_BannerEvents);
+    if (auto* part = MAXBanner.Get())
+        part->ShowBanner(i_BannerEvents);
 }
 void MAXMediation::HideBanner()
 {
-    if (auto* part = MAXBanner.Get()) part->HideBanner();
+    if (auto* part = MAXBanner.Get())
+        part->HideBanner();
 }
 void MAXMediation::DestroyBanner()
 {
-    if (auto* part = MAXBanner.Get()) part->DestroyBanner();
+    if (auto* part = MAXBanner.Get())
+        part->DestroyBanner();
 }
 void MAXMediation::LoadInterstitial()
 {
-    if (auto* part = MAXInterstitial.Get()) part->LoadInterstitial();
+    if (auto* part = MAXInterstitial.Get())
+        part->LoadInterstitial();
 }
 void MAXMediation::ShowInterstitial(const InterstitialEvents& i_InterstitialEvents, bool i_IsDummyAd)
 {
-    if (auto* part = MAXInterstitial.Get()) part->ShowInterstitial(i_InterstitialEvents, i_IsDummyAd);
+    if (auto* part = MAXInterstitial.Get())
+        part->ShowInterstitial(i_InterstitialEvents, i_IsDummyAd);
 }
 void MAXMediation::ShowRewardVideo(const RewardVideoEvents& i_RewardVideoEvents, bool i_IsDummyAd)
 {
-    if (auto* part = MAXRewardVideo.Get()) part->ShowRewardVideo(i_RewardVideoEvents, i_IsDummyAd);
+    if (auto* part = MAXRewardVideo.Get())
+        part->ShowRewardVideo(i_RewardVideoEvents, i_IsDummyAd);
 }
 void MAXMediation::ShowMediationDebugger()
 {
@@ -186,7 +197,16 @@ void MAXMediation::RemoveInitializedListener(AdCallbackId i_Id)
     OnInitializedCallback.Remove(i_Id);
 }
 
-IBanner* MAXMediation::Banner() { return MAXBanner.Get(); }
-IInterstitial* MAXMediation::Interstitial() { return MAXInterstitial.Get(); }
-IRewardVideo* MAXMediation::RewardVideo() { return MAXRewardVideo.Get(); }
+IBanner* MAXMediation::Banner()
+{
+    return MAXBanner.Get();
+}
+IInterstitial* MAXMediation::Interstitial()
+{
+    return MAXInterstitial.Get();
+}
+IRewardVideo* MAXMediation::RewardVideo()
+{
+    return MAXRewardVideo.Get();
+}
 }  // namespace TorvinSDKSlim

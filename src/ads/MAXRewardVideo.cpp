@@ -42,26 +42,35 @@ void MAXRewardVideo::Initialize()
     auto& events = Sdk()->Events();
     m_Subscriptions[0] = events.OnRewardedAdFailedToDisplayEvent.Subscribe(
         [self](const std::string&, int i_ErrorCode)
-        { PostToMainThread(self, [i_ErrorCode](MAXRewardVideo& i_Self) { i_Self.OnFailedToDisplay(i_ErrorCode); }); });
+        {
+            PostToMainThread(
+                self, [i_ErrorCode](MAXRewardVideo& i_Self) { i_Self.OnFailedToDisplay(i_ErrorCode); });
+        });
     m_Subscriptions[1] = events.OnRewardedAdDisplayedEvent.Subscribe(
-        [self](const std::string&) { PostToMainThread(self, [](MAXRewardVideo& i_Self) { i_Self.OnDisplayed(); }); });
+        [self](const std::string&)
+        { PostToMainThread(self, [](MAXRewardVideo& i_Self) { i_Self.OnDisplayed(); }); });
     m_Subscriptions[2] = events.OnRewardedAdHiddenEvent.Subscribe(
-        [self](const std::string&) { PostToMainThread(self, [](MAXRewardVideo& i_Self) { i_Self.OnHidden(); }); });
+        [self](const std::string&)
+        { PostToMainThread(self, [](MAXRewardVideo& i_Self) { i_Self.OnHidden(); }); });
     m_Subscriptions[3] = events.OnRewardedAdReceivedRewardEvent.Subscribe(
         [self](const std::string&, const std::string&, int)
         { PostToMainThread(self, [](MAXRewardVideo& i_Self) { i_Self.OnRewardReceived(); }); });
     m_Subscriptions[4] = events.OnRewardedAdLoadFailedEvent.Subscribe(
-        [self](const std::string&, int i_ErrorCode)
-        { PostToMainThread(self, [i_ErrorCode](MAXRewardVideo& i_Self) { i_Self.OnLoadFailed(i_ErrorCode); }); });
+        [self](const std::string&, int i_ErrorCode) {
+            PostToMainThread(self,
+                             [i_ErrorCode](MAXRewardVideo& i_Self) { i_Self.OnLoadFailed(i_ErrorCode); });
+        });
     m_Subscriptions[5] = events.OnRewardedAdLoadedEvent.Subscribe(
-        [self](const std::string&) { PostToMainThread(self, [](MAXRewardVideo& i_Self) { i_Self.OnLoaded(); }); });
+        [self](const std::string&)
+        { PostToMainThread(self, [](MAXRewardVideo& i_Self) { i_Self.OnLoaded(); }); });
     LoadRewardVideo();
     m_SdkGeneration = engine::sdk::MediationSdkGeneration();
 }
 
 void MAXRewardVideo::OnDestroy()
 {
-    if (m_SdkGeneration == engine::sdk::MediationSdkGeneration() && Sdk() != nullptr && m_Subscriptions[0] != 0)
+    if (m_SdkGeneration == engine::sdk::MediationSdkGeneration() && Sdk() != nullptr &&
+        m_Subscriptions[0] != 0)
     {
         auto& events = Sdk()->Events();
         events.OnRewardedAdFailedToDisplayEvent.Unsubscribe(m_Subscriptions[0]);
@@ -92,15 +101,17 @@ bool MAXRewardVideo::IsRewardVideoAvailable() const
 
 void MAXRewardVideo::RefuseBusy(const RewardVideoEvents& i_RewardVideoEvents)
 {
-    LOG_WARNING(Name(), "ShowRewardVideo", "a rewarded video is already on screen; the request is answered as failed");
+    LOG_WARNING(Name(), "ShowRewardVideo",
+                "a rewarded video is already on screen; the request is answered as failed");
     // Posted: the caller has its result code before it hears the outcome, as for a real show.
     engine::Ref<MAXRewardVideo> self = this;
-    PostToMainThread(self,
-                     [holder = i_RewardVideoEvents](MAXRewardVideo&)
-                     {
-                         holder.OnFailed(IAdNetworkError(engine::sdk::eMediationError::AlreadyShowing, AdUnitId()));
-                         holder.OnClosed(false);
-                     });
+    PostToMainThread(
+        self,
+        [holder = i_RewardVideoEvents](MAXRewardVideo&)
+        {
+            holder.OnFailed(IAdNetworkError(engine::sdk::eMediationError::AlreadyShowing, AdUnitId()));
+            holder.OnClosed(false);
+        });
 }
 
 void MAXRewardVideo::ShowRewardVideo(const RewardVideoEvents& i_RewardVideoEvents, bool i_IsDummyAd)
@@ -147,7 +158,8 @@ void MAXRewardVideo::OnRewardReceived()
     {
         if (m_State == eState::Idle)
         {
-            LOG_WARNING(Name(), "OnRewardReceived", "a reward arrived for a video already closed; it is dropped");
+            LOG_WARNING(Name(), "OnRewardReceived",
+                        "a reward arrived for a video already closed; it is dropped");
         }
         return;
     }
@@ -237,24 +249,26 @@ engine::Routine MAXRewardVideo::CloseWatch()
 {
     const double shownAt = RealNow();
     double rewardAt = -1.0;
-    co_await engine::WaitUntil{[this, shownAt, &rewardAt]
-                               {
-                                   const double now = RealNow();
-                                   if (m_IsRVSuccess && rewardAt < 0.0)
-                                   {
-                                       rewardAt = now;
-                                   }
-                                   return now - shownAt >= CloseTimeoutSeconds ||
-                                          (m_State == eState::Requested && now - shownAt >= DisplayTimeoutSeconds) ||
-                                          (rewardAt >= 0.0 && now - rewardAt >= RewardedCloseTimeoutSeconds);
-                               }};
+    co_await engine::WaitUntil{
+        [this, shownAt, &rewardAt]
+        {
+            const double now = RealNow();
+            if (m_IsRVSuccess && rewardAt < 0.0)
+            {
+                rewardAt = now;
+            }
+            return now - shownAt >= CloseTimeoutSeconds ||
+                   (m_State == eState::Requested && now - shownAt >= DisplayTimeoutSeconds) ||
+                   (rewardAt >= 0.0 && now - rewardAt >= RewardedCloseTimeoutSeconds);
+        }};
     if (m_State == eState::Closing)
     {
         co_return;  // the close is on its way
     }
     LOG_WARNING(Name(), "CloseWatch",
-                m_State == eState::Requested ? "the network never displayed the rewarded video; closing the request"
-                                             : "the network never reported the rewarded video closed; closing it");
+                m_State == eState::Requested
+                    ? "the network never displayed the rewarded video; closing the request"
+                    : "the network never reported the rewarded video closed; closing it");
     ReportClose();
 }
 

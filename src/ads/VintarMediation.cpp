@@ -24,21 +24,26 @@ void VintarMediation::SetRefs()
 void VintarMediation::Init(Callback i_InitializedCallback)
 {
     OnInitializedCallback.Add(std::move(i_InitializedCallback));
-    if (auto* part = LumeriBanner.Get()) part->Initialize();
-    if (auto* part = LumeriInterstitial.Get()) part->Initialize();
-    if (auto* part = LumeriRewardVideo.Get()) part->Initialize();
+    if (auto* part = LumeriBanner.Get())
+        part->Initialize();
+    if (auto* part = LumeriInterstitial.Get())
+        part->Initialize();
+    if (auto* part = LumeriRewardVideo.Get())
+        part->Initialize();
     m_IsInit = true;
     OnInitializedCallback.Invoke();
 }
 
 void VintarMediation::ShowBanner(const BannerEvents& i_Events)
 {
-    if (auto* part = LumeriBanner.Get()) part->ShowBanner(i_Events);
+    if (auto* part = LumeriBanner.Get())
+        part->ShowBanner(i_Events);
 }
 
 void VintarMediation::HideBanner()
 {
-    if (auto* part = LumeriBanner.Get()) part->HideBanner();
+    if (auto* part = LumeriBanner.Get())
+        part->HideBanner();
 }
 
 void VintarBanner::ShowBanner(const BannerEvents& i_BannerEvents)

@@ -76,7 +76,10 @@ class VintarMediation : public engine::Component, public IMediationNetwork
     {
         return OnInterstitialAdReadyEvent.Add(std::move(i_Callback));
     }
-    void RemoveInterstitialAdReadyListener(AdCallbackId i_Id) override { OnInterstitialAdReadyEvent.Remove(i_Id); }
+    void RemoveInterstitialAdReadyListener(AdCallbackId i_Id) override
+    {
+        OnInterstitialAdReadyEvent.Remove(i_Id);
+    }
     AdCallbackId AddInitializedListener(Callback i_Callback) override
     {
         return OnInitializedCallback.Add(std::move(i_Callback));

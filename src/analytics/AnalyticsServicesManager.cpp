@@ -79,7 +79,8 @@ std::string AnalyticsServicesManager::GameLaunchDetails() const
     text += " HighScoreLevel: " + std::to_string(HighScoreLevel());
     text += " TotalAttempts: " + std::to_string(Storage().TotalAttempts());
     text += " TotalVideosWatched: " + std::to_string(Storage().TotalVideosWatched());
-    text += " FbIds: " + (ids.size() > 0 ? ids[0] : std::string()) + " " + (ids.size() > 1 ? ids[1] : std::string());
+    text += " FbIds: " + (ids.size() > 0 ? ids[0] : std::string()) + " " +
+            (ids.size() > 1 ? ids[1] : std::string());
     text += " Name: " + std::string(engine::Application::ProductName());
     text += " Config: " + Remote().ConfigVersion.Value();
     return text;
@@ -151,8 +152,8 @@ void AnalyticsServicesManager::InitAnalyticServices()
     {
         m_SubscribedToFirebase = true;
         OnFirebaseInitializedEvent.Subscribe<&AnalyticsServicesManager::logAppLaunchEventDelayed>(this);
-        RemoteSettingsManager::OnFirebaseRemotConfigUpdated.Subscribe<&AnalyticsServicesManager::OnFirebaseRemotConfigUpdated>(
-            this);
+        RemoteSettingsManager::OnFirebaseRemotConfigUpdated
+            .Subscribe<&AnalyticsServicesManager::OnFirebaseRemotConfigUpdated>(this);
     }
 }
 
@@ -204,16 +205,18 @@ void AnalyticsServicesManager::Start()
                 }
             };
         };
-        m_AdHandlers[0] = AdsManagerBase::BannerEventsGlobal.ShownEvent.Add(with(&AnalyticsServicesManager::LogBannerShownSuccess));
-        m_AdHandlers[1] = AdsManagerBase::BannerEventsGlobal.FailedEvent.Add(with(&AnalyticsServicesManager::LogBannerShownFailed));
-        m_AdHandlers[2] =
-            AdsManagerBase::InterstitialEventsGlobal.ShownEvent.Add(with(&AnalyticsServicesManager::LogInterstitialShownSuccess));
+        m_AdHandlers[0] = AdsManagerBase::BannerEventsGlobal.ShownEvent.Add(
+            with(&AnalyticsServicesManager::LogBannerShownSuccess));
+        m_AdHandlers[1] = AdsManagerBase::BannerEventsGlobal.FailedEvent.Add(
+            with(&AnalyticsServicesManager::LogBannerShownFailed));
+        m_AdHandlers[2] = AdsManagerBase::InterstitialEventsGlobal.ShownEvent.Add(
+            with(&AnalyticsServicesManager::LogInterstitialShownSuccess));
         m_AdHandlers[3] = AdsManagerBase::InterstitialEventsGlobal.ShownFailEvent.Add(
             with(&AnalyticsServicesManager::LogInterstitialShownFailed));
-        m_AdHandlers[4] =
-            AdsManagerBase::RewardVideoEventsGlobal.SuccessEvent.Add(with(&AnalyticsServicesManager::LogRewardVideoShownSuccess));
-        m_AdHandlers[5] =
-            AdsManagerBase::RewardVideoEventsGlobal.FailEvent.Add(with(&AnalyticsServicesManager::LogRewardVideoShownFailed));
+        m_AdHandlers[4] = AdsManagerBase::RewardVideoEventsGlobal.SuccessEvent.Add(
+            with(&AnalyticsServicesManager::LogRewardVideoShownSuccess));
+        m_AdHandlers[5] = AdsManagerBase::RewardVideoEventsGlobal.FailEvent.Add(
+            with(&AnalyticsServicesManager::LogRewardVideoShownFailed));
     }
     OnAppLaunch();
     if (engine::sdk::RemoteConfigService::Current() != nullptr)
@@ -303,7 +306,8 @@ void AnalyticsServicesManager::LogAppLaunchEvent()
 }
 
 void AnalyticsServicesManager::LogEvent(std::string_view i_EventCategory, std::string_view i_EventAction,
-                                        std::string_view i_EventLabel, long i_Value, std::span<const kv> i_Params)
+                                        std::string_view i_EventLabel, long i_Value,
+                                        std::span<const kv> i_Params)
 {
     if (engine::Application::IsEditor())
     {
@@ -381,7 +385,8 @@ void AnalyticsServicesManager::LogEvent(std::string_view i_EventCategory, std::s
     }
 }
 
-void AnalyticsServicesManager::LogGameAnalyticsEvent(std::string_view i_EventCategory, std::string_view i_EventAction,
+void AnalyticsServicesManager::LogGameAnalyticsEvent(std::string_view i_EventCategory,
+                                                     std::string_view i_EventAction,
                                                      std::string_view i_EventLabel, long i_Value)
 {
     engine::sdk::AnalyticsClients* sdk = Sdk();
@@ -412,10 +417,12 @@ void AnalyticsServicesManager::LogGAException(std::string_view i_FuctionName, st
         return;
     }
     sdk->GameAnalytics().SetMaxErrorReports(sdk->GameAnalytics().MaxErrorReports() + 5);
-    sdk->GameAnalytics().NewErrorEvent(std::string(i_FuctionName) + " Error: " + std::string(i_ExMessage), i_StackTrace);
+    sdk->GameAnalytics().NewErrorEvent(std::string(i_FuctionName) + " Error: " + std::string(i_ExMessage),
+                                       i_StackTrace);
 }
 
-void AnalyticsServicesManager::LogAppMetricaEvent(std::string_view i_EventName, std::span<const kv> i_KeyPairs)
+void AnalyticsServicesManager::LogAppMetricaEvent(std::string_view i_EventName,
+                                                  std::span<const kv> i_KeyPairs)
 {
     engine::sdk::AnalyticsClients* sdk = Sdk();
     if (sdk == nullptr)
@@ -539,7 +546,8 @@ void AnalyticsServicesManager::LevelStarted()
     LogEvent("LevelStarted", "LevelId", level, 0, std::span<const kv>(m_Params.data(), m_ParamsSize));
     if (engine::sdk::AnalyticsClients* sdk = Sdk())
     {
-        sdk->GameAnalytics().NewProgressionEvent(engine::sdk::GameAnalyticsSdk::eProgressionStatus::Start, level);
+        sdk->GameAnalytics().NewProgressionEvent(engine::sdk::GameAnalyticsSdk::eProgressionStatus::Start,
+                                                 level);
     }
     LogAppMetricaEvent("level_start", {});
 }
@@ -551,7 +559,8 @@ void AnalyticsServicesManager::LevelCompleted()
     LogEvent("LevelCompleted", "LevelId", level, 0, std::span<const kv>(m_Params.data(), m_ParamsSize));
     if (engine::sdk::AnalyticsClients* sdk = Sdk())
     {
-        sdk->GameAnalytics().NewProgressionEvent(engine::sdk::GameAnalyticsSdk::eProgressionStatus::Complete, level);
+        sdk->GameAnalytics().NewProgressionEvent(engine::sdk::GameAnalyticsSdk::eProgressionStatus::Complete,
+                                                 level);
     }
     m_DummyKV = kv("result", "win");
     LogAppMetricaEvent("level_finish", std::span<const kv>(&m_DummyKV, 1));
@@ -565,7 +574,8 @@ void AnalyticsServicesManager::LevelFailed()
     LogEvent("LevelFailed", "LevelId", level, 0, std::span<const kv>(m_Params.data(), m_ParamsSize));
     if (engine::sdk::AnalyticsClients* sdk = Sdk())
     {
-        sdk->GameAnalytics().NewProgressionEvent(engine::sdk::GameAnalyticsSdk::eProgressionStatus::Fail, level);
+        sdk->GameAnalytics().NewProgressionEvent(engine::sdk::GameAnalyticsSdk::eProgressionStatus::Fail,
+                                                 level);
     }
     m_DummyKV = kv("result", "lose");
     LogAppMetricaEvent("level_finish", std::span<const kv>(&m_DummyKV, 1));
@@ -621,9 +631,10 @@ void AnalyticsServicesManager::OnApplicationPause(bool i_Paused)
     }
 }
 
-void AnalyticsServicesManager::LogAdEvent(std::string_view i_Action, std::string_view i_Label, std::string_view i_Type,
-                                          std::string_view i_PlacementName, std::string_view i_Success,
-                                          const int* i_ErrorCode, std::string_view i_ErrorDescription)
+void AnalyticsServicesManager::LogAdEvent(std::string_view i_Action, std::string_view i_Label,
+                                          std::string_view i_Type, std::string_view i_PlacementName,
+                                          std::string_view i_Success, const int* i_ErrorCode,
+                                          std::string_view i_ErrorDescription)
 {
     m_ParamsSize = 0;
     Param(0) = kv("Type", i_Type);
@@ -658,7 +669,8 @@ void AnalyticsServicesManager::LogBannerShownSuccess(std::string_view i_Placemen
     }
 }
 
-void AnalyticsServicesManager::LogBannerShownFailed(std::string_view i_PlacementName, const IAdNetworkError& i_Error)
+void AnalyticsServicesManager::LogBannerShownFailed(std::string_view i_PlacementName,
+                                                    const IAdNetworkError& i_Error)
 {
     const int i_ErrorCode = i_Error.code;
     const std::string_view i_ErrorDescription = i_Error.description;
@@ -684,8 +696,10 @@ void AnalyticsServicesManager::LogInterstitialShownSuccess(std::string_view i_Pl
     if (SendAdsEventsAppsFlyer)
     {
         const std::string placement(i_PlacementName);
-        LogAppsFlyerEvent("ad_intersititial", {{"Network", std::string(k_Network)}, {"Placement", placement}});
-        LogAppsFlyerEvent("ad_show", {{"Network", std::string(k_Network)}, {"Placement", placement}, {"Success", "true"}});
+        LogAppsFlyerEvent("ad_intersititial",
+                          {{"Network", std::string(k_Network)}, {"Placement", placement}});
+        LogAppsFlyerEvent(
+            "ad_show", {{"Network", std::string(k_Network)}, {"Placement", placement}, {"Success", "true"}});
     }
     AppMetricaVideo("interstitial", i_PlacementName, "watched");
 }

@@ -25,7 +25,8 @@
 
 namespace TorvinSDKSlim
 {
-class AnalyticsServicesManager : public AnalyticsManager, public engine::sdk::AppsFlyerSdk::IConversionListener
+class AnalyticsServicesManager : public AnalyticsManager,
+                                 public engine::sdk::AppsFlyerSdk::IConversionListener
 {
   public:
     static constexpr float k_LaunchEventDelay = 2.0f;
@@ -72,8 +73,8 @@ class AnalyticsServicesManager : public AnalyticsManager, public engine::sdk::Ap
     void LogRateUsEvent(std::string_view i_RateUsResult, int i_NumberOfStars) override;
     void LogRateUsEvent(std::string_view i_RateUsResult) override;
     void LogOpenUrlEvent() override;
-    void LogEvent(std::string_view i_EventCategory, std::string_view i_EventAction, std::string_view i_EventLabel,
-                  long i_Value, std::span<const kv> i_Params = {}) override;
+    void LogEvent(std::string_view i_EventCategory, std::string_view i_EventAction,
+                  std::string_view i_EventLabel, long i_Value, std::span<const kv> i_Params = {}) override;
     virtual void LogGameAnalyticsEvent(std::string_view i_EventCategory, std::string_view i_EventAction,
                                        std::string_view i_EventLabel, long i_Value);
     virtual void LogGAException(std::string_view i_FuctionName, std::string_view i_ExMessage,
@@ -92,7 +93,8 @@ class AnalyticsServicesManager : public AnalyticsManager, public engine::sdk::Ap
     void logAppLaunchEventDelayed();
     void FacebookInit(std::function<void()> i_OnInitialized);
     void SetProperty(std::string_view i_Key, std::string_view i_Value);
-    void LogAppsFlyerEvent(std::string_view i_EventName, const std::map<std::string, std::string>& i_EventValue);
+    void LogAppsFlyerEvent(std::string_view i_EventName,
+                           const std::map<std::string, std::string>& i_EventValue);
     void LogLevelProgress(std::span<const kv> i_Params);
     void LogOpenFromNotification(std::string_view i_Name);
     void LogScreen(std::string_view) {}
@@ -122,7 +124,8 @@ class AnalyticsServicesManager : public AnalyticsManager, public engine::sdk::Ap
     void LogAdEvent(std::string_view i_Action, std::string_view i_Label, std::string_view i_Type,
                     std::string_view i_PlacementName, std::string_view i_Success, const int* i_ErrorCode,
                     std::string_view i_ErrorDescription);
-    void AppMetricaVideo(std::string_view i_AdType, std::string_view i_PlacementName, std::string_view i_Result);
+    void AppMetricaVideo(std::string_view i_AdType, std::string_view i_PlacementName,
+                         std::string_view i_Result);
     kv& Param(std::size_t i_Index);
 
     bool m_IsGameAnalyticsInitialized = false;

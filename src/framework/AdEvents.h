@@ -21,7 +21,10 @@ class IAdNetworkError
 {
   public:
     IAdNetworkError() = default;
-    IAdNetworkError(int i_Code, std::string i_Description) : code(i_Code), description(std::move(i_Description)) {}
+    IAdNetworkError(int i_Code, std::string i_Description)
+        : code(i_Code), description(std::move(i_Description))
+    {
+    }
     // The code as decimal text; anything that is not a whole decimal int gives 0.
     IAdNetworkError(std::string_view i_Code, std::string i_Description);
 
@@ -49,7 +52,8 @@ class AdCallback
         const AdCallbackId id = NextId();
         if (i_Function)
         {
-            auto list = m_List ? std::make_shared<std::vector<Entry>>(*m_List) : std::make_shared<std::vector<Entry>>();
+            auto list = m_List ? std::make_shared<std::vector<Entry>>(*m_List)
+                               : std::make_shared<std::vector<Entry>>();
             list->push_back(Entry{id, std::move(i_Function)});
             m_List = std::move(list);
         }
@@ -126,7 +130,8 @@ class AdCallback
 using BannerShown = std::function<void(const std::string& i_Placement)>;
 using BannerHidden = std::function<void(const std::string& i_Placement)>;
 using BannerDestroyed = std::function<void(const std::string& i_Placement)>;
-using BannerFailed = std::function<void(const std::string& i_Placement, const IAdNetworkError& i_AdNetworkError)>;
+using BannerFailed =
+    std::function<void(const std::string& i_Placement, const IAdNetworkError& i_AdNetworkError)>;
 using InterstitialOpen = std::function<void(const std::string& i_Placement)>;
 using InterstitialClose = std::function<void(const std::string& i_Placement)>;
 using InterstitialShown = std::function<void(const std::string& i_Placement)>;
@@ -135,7 +140,8 @@ using InterstitialShownFail =
 using RewardVideoSuccess = std::function<void(const std::string& i_Placement)>;
 using RewardVideoOpen = std::function<void(const std::string& i_Placement)>;
 using RewardVideoClose = std::function<void(const std::string& i_Placement, bool i_IsRVSuccess)>;
-using RewardVideoFail = std::function<void(const std::string& i_Placement, const IAdNetworkError& i_AdNetworkError)>;
+using RewardVideoFail =
+    std::function<void(const std::string& i_Placement, const IAdNetworkError& i_AdNetworkError)>;
 
 inline constexpr std::string_view k_NoPlacement = "None";
 
@@ -167,8 +173,9 @@ class InterstitialEvents
     AdCallback<const std::string&> ShownEvent;
     AdCallback<const std::string&, const IAdNetworkError&> ShownFailEvent;
 
-    void ResetCallbacks(const InterstitialEvents& i_GlobalEvents, InterstitialShown i_Shown, InterstitialOpen i_Open,
-                        InterstitialClose i_Close, InterstitialShownFail i_ShownFail, std::string_view i_PlacementId);
+    void ResetCallbacks(const InterstitialEvents& i_GlobalEvents, InterstitialShown i_Shown,
+                        InterstitialOpen i_Open, InterstitialClose i_Close, InterstitialShownFail i_ShownFail,
+                        std::string_view i_PlacementId);
     void InjectCallBacks(const InterstitialEvents& i_Source, bool i_Append);
 
     void OnOpened() const { OpenEvent.Invoke(PlacementId); }
@@ -186,8 +193,9 @@ class RewardVideoEvents
     AdCallback<const std::string&, bool> CloseEvent;
     AdCallback<const std::string&, const IAdNetworkError&> FailEvent;
 
-    void ResetCallbacks(const RewardVideoEvents& i_GlobalEvents, RewardVideoSuccess i_Success, RewardVideoOpen i_Open,
-                        RewardVideoClose i_Close, RewardVideoFail i_Fail, std::string_view i_PlacementId);
+    void ResetCallbacks(const RewardVideoEvents& i_GlobalEvents, RewardVideoSuccess i_Success,
+                        RewardVideoOpen i_Open, RewardVideoClose i_Close, RewardVideoFail i_Fail,
+                        std::string_view i_PlacementId);
     void InjectCallBacks(const RewardVideoEvents& i_Source, bool i_Append);
 
     void OnSuccess() const { SuccessEvent.Invoke(PlacementId); }

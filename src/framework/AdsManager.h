@@ -63,8 +63,9 @@ class AdsManagerBase : public Singleton<AdsManagerBase>
     virtual void HideBanner() {}
     virtual void DestroyBanner() {}
     virtual void LoadInterstitial() {}
-    virtual void ShowInterstitial(InterstitialShown /*i_InterstitialShown*/, std::string_view /*i_PlacementId*/,
-                                  InterstitialOpen /*i_InterstitialOpen*/, InterstitialClose /*i_InterstitialClose*/,
+    virtual void ShowInterstitial(InterstitialShown /*i_InterstitialShown*/,
+                                  std::string_view /*i_PlacementId*/, InterstitialOpen /*i_InterstitialOpen*/,
+                                  InterstitialClose /*i_InterstitialClose*/,
                                   InterstitialShownFail /*i_InterstitialShownFail*/)
     {
     }
@@ -99,18 +100,22 @@ class AdsManagerBase : public Singleton<AdsManagerBase>
     void InvokeBannerShown() { ShowBanner({}, "None", {}, {}, {}); }
     void InvokeBannerHidden() { HideBanner(); }
     void InvokeDestroyBanner() { DestroyBanner(); }
-    void ShowRewardVideo_Debug() { ShowRewardVideo(std::function<void()>{}, std::function<void()>{}, "Debug"); }
+    void ShowRewardVideo_Debug()
+    {
+        ShowRewardVideo(std::function<void()>{}, std::function<void()>{}, "Debug");
+    }
 
   protected:
     bool m_WasDebugKeyPressed = false;
 };
 
-inline eRewardVideoCallResult AdsManagerBase::ShowRewardVideo(std::function<void()> i_CloseWithSuccessCallback,
-                                                              std::function<void()> i_CloseWithFailCallback,
-                                                              std::string_view i_PlacementName)
+inline eRewardVideoCallResult AdsManagerBase::ShowRewardVideo(
+    std::function<void()> i_CloseWithSuccessCallback, std::function<void()> i_CloseWithFailCallback,
+    std::string_view i_PlacementName)
 {
-    RewardVideoClose onClose = [success = std::move(i_CloseWithSuccessCallback),
-                                fail = std::move(i_CloseWithFailCallback)](const std::string&, bool i_IsRVSuccess)
+    RewardVideoClose onClose =
+        [success = std::move(i_CloseWithSuccessCallback), fail = std::move(i_CloseWithFailCallback)](
+            const std::string&, bool i_IsRVSuccess)
     {
         const std::function<void()>& callback = i_IsRVSuccess ? success : fail;
         if (callback)

@@ -46,32 +46,71 @@ void AdsMediation::ToggleForceUseDummyAdsOnDevice()
     SetForceUseDummyAdsOnDevice(!m_UseDummyAdsOnDevice);
 }
 
-bool AdsMediation::IsAdsEnabled() const { return Remote().IsAdsEnabled.Value(); }
-void AdsMediation::SetIsAdsEnabled(bool i_Value) { SetDefaultAndValue(Remote().IsAdsEnabled, i_Value); }
-bool AdsMediation::IsBannerEnabled() const { return Remote().IsBannerEnabled.Value(); }
-void AdsMediation::SetIsBannerEnabled(bool i_Value) { SetDefaultAndValue(Remote().IsBannerEnabled, i_Value); }
-bool AdsMediation::IsInterstitialEnabled() const { return Remote().IsInterstitialEnabled.Value(); }
+bool AdsMediation::IsAdsEnabled() const
+{
+    return Remote().IsAdsEnabled.Value();
+}
+void AdsMediation::SetIsAdsEnabled(bool i_Value)
+{
+    SetDefaultAndValue(Remote().IsAdsEnabled, i_Value);
+}
+bool AdsMediation::IsBannerEnabled() const
+{
+    return Remote().IsBannerEnabled.Value();
+}
+void AdsMediation::SetIsBannerEnabled(bool i_Value)
+{
+    SetDefaultAndValue(Remote().IsBannerEnabled, i_Value);
+}
+bool AdsMediation::IsInterstitialEnabled() const
+{
+    return Remote().IsInterstitialEnabled.Value();
+}
 void AdsMediation::SetIsInterstitialEnabled(bool i_Value)
 {
     SetDefaultAndValue(Remote().IsInterstitialEnabled, i_Value);
 }
-bool AdsMediation::IsRewardVideosEnabled() const { return Remote().IsRewardVideosEnabled.Value(); }
+bool AdsMediation::IsRewardVideosEnabled() const
+{
+    return Remote().IsRewardVideosEnabled.Value();
+}
 void AdsMediation::SetIsRewardVideosEnabled(bool i_Value)
 {
     SetDefaultAndValue(Remote().IsRewardVideosEnabled, i_Value);
 }
-int AdsMediation::InterstitialMinLevel() const { return Remote().InterstitialMinLevel.Value(); }
-void AdsMediation::SetInterstitialMinLevel(int i_Value) { SetDefaultAndValue(Remote().InterstitialMinLevel, i_Value); }
-int AdsMediation::RewardVideoCoolDown() const { return Remote().RewardVideoCoolDown.Value(); }
-void AdsMediation::SetRewardVideoCoolDown(int i_Value) { SetDefaultAndValue(Remote().RewardVideoCoolDown, i_Value); }
-int AdsMediation::InterstitialCoolDown() const { return Remote().InterstitialCoolDown.Value(); }
-void AdsMediation::SetInterstitialCoolDown(int i_Value) { SetDefaultAndValue(Remote().InterstitialCoolDown, i_Value); }
+int AdsMediation::InterstitialMinLevel() const
+{
+    return Remote().InterstitialMinLevel.Value();
+}
+void AdsMediation::SetInterstitialMinLevel(int i_Value)
+{
+    SetDefaultAndValue(Remote().InterstitialMinLevel, i_Value);
+}
+int AdsMediation::RewardVideoCoolDown() const
+{
+    return Remote().RewardVideoCoolDown.Value();
+}
+void AdsMediation::SetRewardVideoCoolDown(int i_Value)
+{
+    SetDefaultAndValue(Remote().RewardVideoCoolDown, i_Value);
+}
+int AdsMediation::InterstitialCoolDown() const
+{
+    return Remote().InterstitialCoolDown.Value();
+}
+void AdsMediation::SetInterstitialCoolDown(int i_Value)
+{
+    SetDefaultAndValue(Remote().InterstitialCoolDown, i_Value);
+}
 
 const std::string& AdsMediationEditor::IronSourceAppId() const
 {
     return k_IsAndroid ? IronSourceAndroidID : IronSourceAppleID;
 }
-int AdsMediationEditor::MaxContinueAmount() const { return Remote().MaxContinueAmount.Value(); }
+int AdsMediationEditor::MaxContinueAmount() const
+{
+    return Remote().MaxContinueAmount.Value();
+}
 const std::string& AdsMediationEditor::MAXBannerAdUnitId() const
 {
     return k_IsAndroid ? MAXBannerAdUnitIdAndroid : MAXBannerAdUnitIdIOS;

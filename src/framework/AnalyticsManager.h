@@ -97,7 +97,8 @@ class AnalyticsManagerBase : public Singleton<AnalyticsManager>
     virtual void LevelContinued() {}
     // A named event with a label, a value and typed parameters.
     virtual void LogEvent(std::string_view /*i_EventCategory*/, std::string_view /*i_EventAction*/,
-                          std::string_view /*i_EventLabel*/, long /*i_Value*/, std::span<const kv> /*i_Params*/ = {})
+                          std::string_view /*i_EventLabel*/, long /*i_Value*/,
+                          std::span<const kv> /*i_Params*/ = {})
     {
     }
     // The rate-us popup's answers: "Yes" with the number of stars, "Later" and "No" without.

@@ -56,7 +56,8 @@ void BackgroundPause::Release()
     {
         manager->UnPauseGame();
     }
-    LOG_INFO(Name(), "OnApplicationPause", "the game is back: time runs", m_PausedLevel ? ", the level goes on" : "");
+    LOG_INFO(Name(), "OnApplicationPause", "the game is back: time runs",
+             m_PausedLevel ? ", the level goes on" : "");
     m_PausedLevel = false;
 }
 }  // namespace TorvinSDKSlim

@@ -10,8 +10,8 @@
 #include "framework/GameSettings.h"
 #include "platform/core/Log.h"
 #include "platform/device/Application.h"
-#include "platform/sdk/RemoteConfigService.h"
 #include "platform/device/Prefs.h"
+#include "platform/sdk/RemoteConfigService.h"
 
 namespace TorvinSDKSlim
 {
@@ -213,7 +213,8 @@ FirebaseRemoteConfigBase::~FirebaseRemoteConfigBase()
     }
 }
 
-std::vector<std::pair<std::string, FirebaseRemoteConfigBase::AnyValue>> FirebaseRemoteConfigBase::AllValues() const
+std::vector<std::pair<std::string, FirebaseRemoteConfigBase::AnyValue>> FirebaseRemoteConfigBase::AllValues()
+    const
 {
     auto* self = const_cast<FirebaseRemoteConfigBase*>(this);
     return {
@@ -235,7 +236,8 @@ std::vector<std::pair<std::string, FirebaseRemoteConfigBase::AnyValue>> Firebase
     };
 }
 
-bool FirebaseRemoteConfigBase::ApplyRemoteValue(const std::string& i_Key, const std::optional<std::string>& i_Value)
+bool FirebaseRemoteConfigBase::ApplyRemoteValue(const std::string& i_Key,
+                                                const std::optional<std::string>& i_Value)
 {
     for (auto& [key, any] : AllValues())
     {
@@ -300,7 +302,8 @@ std::string FirebaseRemoteConfigBase::DescribeRemoteValues() const
     std::ostringstream out;
     for (const auto& [key, any] : AllValues())
     {
-        const std::string value = std::visit([](auto* i_Remote) { return ToString(ConfigValue{i_Remote->Value()}); }, any);
+        const std::string value =
+            std::visit([](auto* i_Remote) { return ToString(ConfigValue{i_Remote->Value()}); }, any);
         const char* source = WasFetched(key) ? "fetched" : (Prefs::HasKey(key) ? "stored" : "default");
         out << key << " = " << value << " (" << source << ")\n";
     }
@@ -370,8 +373,9 @@ void FirebaseRemoteConfigBase::Fetch(const FirebaseRemoteConfigUpdatedEvent& i_C
                                }
                                else
                                {
-                                   LOG_WARNING("FirebaseRemoteConfig", "Fetch", "the delivered value of '", value.Key,
-                                               "' is skipped: not a remote value of this game, or not of its type");
+                                   LOG_WARNING(
+                                       "FirebaseRemoteConfig", "Fetch", "the delivered value of '", value.Key,
+                                       "' is skipped: not a remote value of this game, or not of its type");
                                }
                            }
                        }

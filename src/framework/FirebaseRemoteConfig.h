@@ -156,7 +156,8 @@ class FirebaseRemoteConfigBase
     bool WasFetched(const std::string& i_Key) const;
 
   protected:
-    using AnyValue = std::variant<FirebaseStringValue*, FirebaseIntValue*, FirebaseFloatValue*, FirebaseBoolValue*>;
+    using AnyValue =
+        std::variant<FirebaseStringValue*, FirebaseIntValue*, FirebaseFloatValue*, FirebaseBoolValue*>;
     // The remote values in listing order.
     std::vector<std::pair<std::string, AnyValue>> AllValues() const;
 

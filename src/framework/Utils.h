@@ -114,7 +114,10 @@ class Utils
     static void MuteAllAudioSources();
     // Unmutes the remembered sources that still exist; the list is kept.
     static void UnMuteAllAudioSources();
-    static std::size_t MutedSourceCount() { return s_AudioSources.size(); }
+    static std::size_t MutedSourceCount()
+    {
+        return s_AudioSources.size();
+    }
 
     // Opens the Android store page of the app and reports it to analytics ("OpenStoreURL"); does
     // nothing for an empty id. The iOS id is accepted but unused.
@@ -123,7 +126,10 @@ class Utils
     static void OpenCrossPromoUrlStore(std::string_view i_GooglePlayId, std::string_view i_AppStoreId);
     // The store link, or "" for an empty id.
     static std::string GetUrlStore(std::string_view i_GooglePlayId, std::string_view i_AppStoreId);
-    static std::string GetFuncName(std::string_view i_FuncName) { return std::string(i_FuncName); }
+    static std::string GetFuncName(std::string_view i_FuncName)
+    {
+        return std::string(i_FuncName);
+    }
 
   private:
     static void OpenStore(std::string_view i_GooglePlayId, const char* i_EventName);

@@ -12,11 +12,13 @@ TEST(AdEventsTest, ResetCallbacksCopiesTheGlobalListenersAddsTheGivenOnesAndKeep
 {
     Strings heard;
     RewardVideoEvents global;
-    global.CloseEvent.Add([&](const std::string& p, bool s) { heard.push_back("global " + p + (s ? "+" : "-")); });
+    global.CloseEvent.Add([&](const std::string& p, bool s)
+                          { heard.push_back("global " + p + (s ? "+" : "-")); });
 
     RewardVideoEvents request;
-    request.ResetCallbacks(global, {}, {}, [&](const std::string& p, bool) { heard.push_back("caller " + p); }, {},
-                           "LevelCompleted_ClaimRV");
+    request.ResetCallbacks(
+        global, {}, {}, [&](const std::string& p, bool) { heard.push_back("caller " + p); }, {},
+        "LevelCompleted_ClaimRV");
     request.OnClosed(true);
     // A later request without placement keeps the previous one, and drops the previous caller.
     request.ResetCallbacks(global, {}, {}, {}, {}, "None");
@@ -51,7 +53,12 @@ TEST(AdEventsTest, AHandlerMayRemoveItselfWhileTheEventRunsAndCopiesStayIndepend
     int first = 0;
     int second = 0;
     AdCallbackId self = 0;
-    self = holder.ShownEvent.Add([&](const std::string&) { ++first; holder.ShownEvent.Remove(self); });
+    self = holder.ShownEvent.Add(
+        [&](const std::string&)
+        {
+            ++first;
+            holder.ShownEvent.Remove(self);
+        });
     holder.ShownEvent.Add([&](const std::string&) { ++second; });
     const BannerEvents copy = holder;
 

@@ -21,7 +21,8 @@ class ScriptedScene
   public:
     ScriptedSdk sdk;
 
-    explicit ScriptedScene(float i_CloseTimeout = 120.0f, float i_RewardedCloseTimeout = 5.0f, float i_Grace = 1.0f)
+    explicit ScriptedScene(float i_CloseTimeout = 120.0f, float i_RewardedCloseTimeout = 5.0f,
+                           float i_Grace = 1.0f)
         : m_Scene(Options(&sdk))
     {
         m_Scene.Frame();
@@ -56,23 +57,48 @@ class ScriptedScene
                         OnRequest();
                     }
                     break;
-                case 'D': sdk.RvDisplayed(); break;
-                case 'R': sdk.RvReward(); break;
-                case 'H': sdk.RvHidden(); break;
-                case 'F': sdk.RvFailed(500); break;
-                case 'd': sdk.IsDisplayed(); break;
-                case 'h': sdk.IsHidden(); break;
-                case 'f': sdk.IsFailed(500); break;
-                case '.': m_Scene.Frame(); break;
-                case '_': Wait(1.5f); break;
+                case 'D':
+                    sdk.RvDisplayed();
+                    break;
+                case 'R':
+                    sdk.RvReward();
+                    break;
+                case 'H':
+                    sdk.RvHidden();
+                    break;
+                case 'F':
+                    sdk.RvFailed(500);
+                    break;
+                case 'd':
+                    sdk.IsDisplayed();
+                    break;
+                case 'h':
+                    sdk.IsHidden();
+                    break;
+                case 'f':
+                    sdk.IsFailed(500);
+                    break;
+                case '.':
+                    m_Scene.Frame();
+                    break;
+                case '_':
+                    Wait(1.5f);
+                    break;
                 case 'Z':
                     m_Scene.Game().ResetGame();
                     m_Scene.Game().GameState = TorvinSDKSlim::eGameState::Finished;
                     break;
-                case 'P': m_Scene.Engine().NotifyPause(true); break;
-                case 'p': m_Scene.Engine().NotifyPause(false); break;
-                case 'W': Wait(i_LongWait); break;
-                default: ADD_FAILURE() << "unknown step " << step;
+                case 'P':
+                    m_Scene.Engine().NotifyPause(true);
+                    break;
+                case 'p':
+                    m_Scene.Engine().NotifyPause(false);
+                    break;
+                case 'W':
+                    Wait(i_LongWait);
+                    break;
+                default:
+                    ADD_FAILURE() << "unknown step " << step;
             }
         }
         Wait(2.5f);
@@ -126,8 +152,9 @@ TEST(AdapterFaultTest, RewardedVideosEndWithOneCloseThatCarriesTheRewardWhatever
         AdsScene& scene = scripted.Scene();
         int successes = 0;
         int fails = 0;
-        ASSERT_EQ(scene.Ads().ShowRewardVideo([&] { ++successes; }, [&] { ++fails; }, "LevelFailedRevive_ReviveRV"),
-                  eRewardVideoCallResult::Success);
+        ASSERT_EQ(
+            scene.Ads().ShowRewardVideo([&] { ++successes; }, [&] { ++fails; }, "LevelFailedRevive_ReviveRV"),
+            eRewardVideoCallResult::Success);
         EXPECT_EQ(scripted.sdk.commands.back(), "showRewarded LevelFailedRevive_ReviveRV");
         const std::size_t before = scripted.sdk.commands.size();
         scripted.Play(c.script);
@@ -162,9 +189,13 @@ TEST(AdapterFaultTest, InterstitialsShowAndCloseOnceAndNeverLeaveTheGamePaused)
         {"in order", "d.h", {"interstitial.open", "interstitial.shown", "interstitial.close"}},
         {"every callback twice", "dd.hh", {"interstitial.open", "interstitial.shown", "interstitial.close"}},
         {"hidden before displayed", "h.d", {"interstitial.open", "interstitial.close"}},
-        {"failed after displayed", "d.f.h", {"interstitial.open", "interstitial.shown", "interstitial.fail#500"}},
+        {"failed after displayed",
+         "d.f.h",
+         {"interstitial.open", "interstitial.shown", "interstitial.fail#500"}},
         {"close never comes", "dW", {"interstitial.open", "interstitial.shown", "interstitial.close"}},
-        {"game reset during the ad", "d.Z.h", {"interstitial.open", "interstitial.shown", "interstitial.close"}},
+        {"game reset during the ad",
+         "d.Z.h",
+         {"interstitial.open", "interstitial.shown", "interstitial.close"}},
     };
     for (const auto& c : k_Cases)
     {
@@ -247,7 +278,8 @@ TEST(AdapterFaultTest, ASecondRequestWhileAVideoIsOnScreenOrClosingIsAnsweredOnI
         int firstFails = 0;
         int secondSuccesses = 0;
         int secondFails = 0;
-        ASSERT_EQ(scene.Ads().ShowRewardVideo({}, [&] { ++firstFails; }, "LevelFailedRevive_ReviveRV"),
+        ASSERT_EQ(scene.Ads().ShowRewardVideo(
+                      {}, [&] { ++firstFails; }, "LevelFailedRevive_ReviveRV"),
                   eRewardVideoCallResult::Success);
         eRewardVideoCallResult second = eRewardVideoCallResult::Success;
         scripted.OnRequest = [&]

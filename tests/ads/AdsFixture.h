@@ -30,8 +30,8 @@
 #include "platform/device/PreferenceStore.h"
 #include "platform/sdk/AdTestCreatives.h"
 #include "platform/sdk/SimulatedMediationNetwork.h"
-#include "platform/ui/Text.h"
 #include "platform/tween/TweenEngine.h"
+#include "platform/ui/Text.h"
 #include "scene/game/AdsObjects.h"
 
 namespace adstest
@@ -76,7 +76,8 @@ class AdsScene
     explicit AdsScene(AdsSceneOptions i_Options = {})
     {
         engine::Log::SetEnabled(true);
-        engine::Log::SetSink([this](engine::eLogLevel, const std::string& i_Line) { m_LogLines.push_back(i_Line); });
+        engine::Log::SetSink([this](engine::eLogLevel, const std::string& i_Line)
+                             { m_LogLines.push_back(i_Line); });
         m_Store.MakeCurrent();
         TorvinSDKSlim::GameConfig::SetInstance(std::make_unique<TorvinSDKSlim::GameConfig>());
         auto settings = TorvinSDKSlim::GameSettings::LoadBuiltIn();
@@ -87,9 +88,10 @@ class AdsScene
         if (i_Options.adUnitId)
         {
             auto& ads = settings->AdsMediation;
-            for (std::string* unit : {&ads.MAXBannerAdUnitIdIOS, &ads.MAXInterstitialAdUnitIdIOS, &ads.MAXRewardVideoAdUnitIdIOS,
-                                      &ads.MAXBannerAdUnitIdAndroid, &ads.MAXInterstitialAdUnitIdAndroid,
-                                      &ads.MAXRewardVideoAdUnitIdAndroid})
+            for (std::string* unit :
+                 {&ads.MAXBannerAdUnitIdIOS, &ads.MAXInterstitialAdUnitIdIOS, &ads.MAXRewardVideoAdUnitIdIOS,
+                  &ads.MAXBannerAdUnitIdAndroid, &ads.MAXInterstitialAdUnitIdAndroid,
+                  &ads.MAXRewardVideoAdUnitIdAndroid})
             {
                 *unit = *i_Options.adUnitId;
             }
@@ -121,7 +123,10 @@ class AdsScene
     engine::Engine& Engine() { return m_Engine; }
     engine::sdk::SimulatedMediationNetwork& Network() { return *m_Network; }
     TorvinSDKSlim::AdsManager& Ads() { return *m_Ads; }
-    TorvinSDKSlim::MAXMediation& Adapter() { return *m_Ads->Object().GetComponentInChildren<TorvinSDKSlim::MAXMediation>(); }
+    TorvinSDKSlim::MAXMediation& Adapter()
+    {
+        return *m_Ads->Object().GetComponentInChildren<TorvinSDKSlim::MAXMediation>();
+    }
     TorvinSDKSlim::GameManager& Game() { return TorvinSDKSlim::GameManager::Instance(); }
     TorvinSDKSlim::StorageManager& Storage() { return TorvinSDKSlim::StorageManager::Instance(); }
     TorvinSDKSlim::FirebaseRemoteConfig& Remote()
@@ -217,9 +222,10 @@ class AdsScene
         m_Ids.push_back({6, M::InterstitialEventsGlobal.ShownFailEvent.Add(noteError("interstitial.fail"))});
         m_Ids.push_back({7, M::RewardVideoEventsGlobal.OpenEvent.Add(note("rv.open"))});
         m_Ids.push_back({8, M::RewardVideoEventsGlobal.SuccessEvent.Add(note("rv.success"))});
-        m_Ids.push_back({9, M::RewardVideoEventsGlobal.CloseEvent.Add(
-                                [this](const std::string& p, bool i_Success)
-                                { m_Events.push_back(std::string(i_Success ? "rv.close+" : "rv.close-") + "@" + p); })});
+        m_Ids.push_back(
+            {9, M::RewardVideoEventsGlobal.CloseEvent.Add(
+                    [this](const std::string& p, bool i_Success)
+                    { m_Events.push_back(std::string(i_Success ? "rv.close+" : "rv.close-") + "@" + p); })});
         m_Ids.push_back({10, M::RewardVideoEventsGlobal.FailEvent.Add(noteError("rv.fail"))});
     }
     void StopListening()
@@ -229,17 +235,39 @@ class AdsScene
         {
             switch (slot)
             {
-                case 0: M::BannerEventsGlobal.ShownEvent.Remove(id); break;
-                case 1: M::BannerEventsGlobal.HiddenEvent.Remove(id); break;
-                case 2: M::BannerEventsGlobal.FailedEvent.Remove(id); break;
-                case 3: M::InterstitialEventsGlobal.OpenEvent.Remove(id); break;
-                case 4: M::InterstitialEventsGlobal.ShownEvent.Remove(id); break;
-                case 5: M::InterstitialEventsGlobal.CloseEvent.Remove(id); break;
-                case 6: M::InterstitialEventsGlobal.ShownFailEvent.Remove(id); break;
-                case 7: M::RewardVideoEventsGlobal.OpenEvent.Remove(id); break;
-                case 8: M::RewardVideoEventsGlobal.SuccessEvent.Remove(id); break;
-                case 9: M::RewardVideoEventsGlobal.CloseEvent.Remove(id); break;
-                case 10: M::RewardVideoEventsGlobal.FailEvent.Remove(id); break;
+                case 0:
+                    M::BannerEventsGlobal.ShownEvent.Remove(id);
+                    break;
+                case 1:
+                    M::BannerEventsGlobal.HiddenEvent.Remove(id);
+                    break;
+                case 2:
+                    M::BannerEventsGlobal.FailedEvent.Remove(id);
+                    break;
+                case 3:
+                    M::InterstitialEventsGlobal.OpenEvent.Remove(id);
+                    break;
+                case 4:
+                    M::InterstitialEventsGlobal.ShownEvent.Remove(id);
+                    break;
+                case 5:
+                    M::InterstitialEventsGlobal.CloseEvent.Remove(id);
+                    break;
+                case 6:
+                    M::InterstitialEventsGlobal.ShownFailEvent.Remove(id);
+                    break;
+                case 7:
+                    M::RewardVideoEventsGlobal.OpenEvent.Remove(id);
+                    break;
+                case 8:
+                    M::RewardVideoEventsGlobal.SuccessEvent.Remove(id);
+                    break;
+                case 9:
+                    M::RewardVideoEventsGlobal.CloseEvent.Remove(id);
+                    break;
+                case 10:
+                    M::RewardVideoEventsGlobal.FailEvent.Remove(id);
+                    break;
             }
         }
     }

@@ -7,8 +7,8 @@
 namespace
 {
 using namespace adstest;
-using TorvinSDKSlim::eRewardVideoCallResult;
 using TorvinSDKSlim::eGameState;
+using TorvinSDKSlim::eRewardVideoCallResult;
 
 bool Contains(const Strings& i_Lines, const std::string& i_Part)
 {
@@ -59,7 +59,8 @@ TEST(AdsManagerTest, AdsSwitchedOffWhenTheAdapterWouldStartWaitForALaterUpdateWi
     AdsScene scene(options);
     scene.RunSeconds(2.0f);
     EXPECT_FALSE(scene.Ads().WasInitMediationCalled());
-    EXPECT_EQ(scene.Ads().ShowRewardVideo({}, {}, "Debug"), eRewardVideoCallResult::AdsMediationNotInitialized);
+    EXPECT_EQ(scene.Ads().ShowRewardVideo({}, {}, "Debug"),
+              eRewardVideoCallResult::AdsMediationNotInitialized);
 
     scene.Remote().IsAdsEnabled.SetValue(true);
     TorvinSDKSlim::RemoteSettingsManager::OnFirebaseRemotConfigUpdated.Raise(true);
@@ -73,9 +74,11 @@ TEST(AdsManagerTest, AMalformedSdkKeyIsLoggedWithoutTheKeyAndAdsStayOff)
     AdsScene scene(options);
     scene.RunSeconds(5.0f);
     EXPECT_FALSE(scene.Ads().IsInit());
-    EXPECT_TRUE(Contains(scene.LogLines(), "SimulatedMediationNetwork : InitializeSdk() the SDK key is missing or malformed"));
+    EXPECT_TRUE(Contains(scene.LogLines(),
+                         "SimulatedMediationNetwork : InitializeSdk() the SDK key is missing or malformed"));
     EXPECT_FALSE(Contains(scene.LogLines(), "[Please Set]"));
-    EXPECT_EQ(scene.Ads().ShowRewardVideo({}, {}, "Debug"), eRewardVideoCallResult::AdsMediationNotInitialized);
+    EXPECT_EQ(scene.Ads().ShowRewardVideo({}, {}, "Debug"),
+              eRewardVideoCallResult::AdsMediationNotInitialized);
     scene.Ads().ShowInterstitial({}, "None", {}, {}, {});
     scene.RunSeconds(1.0f);
     EXPECT_TRUE(scene.TakeEvents().empty());
@@ -94,7 +97,11 @@ TEST(AdsManagerTest, RewardedVideoRequestsAnswerWithTheirResultOnEveryPath)
         Strings events;
     };
     const Case k_Cases[] = {
-        {"not initialised yet", [](AdsScene&) {}, eRewardVideoCallResult::AdsMediationNotInitialized, nullptr, {}},
+        {"not initialised yet",
+         [](AdsScene&) {},
+         eRewardVideoCallResult::AdsMediationNotInitialized,
+         nullptr,
+         {}},
         {"ads switched off after start",
          [](AdsScene& s)
          {
@@ -102,7 +109,8 @@ TEST(AdsManagerTest, RewardedVideoRequestsAnswerWithTheirResultOnEveryPath)
              s.Remote().IsAdsEnabled.SetValue(false);
          },
          eRewardVideoCallResult::AdsMediationIsDisabledByRemoteSettings,
-         "AdsManager : ShowRewardVideo() Ads Mediation is disabled by RemoteSettings", {}},
+         "AdsManager : ShowRewardVideo() Ads Mediation is disabled by RemoteSettings",
+         {}},
         {"rewarded videos switched off",
          [](AdsScene& s)
          {
@@ -110,24 +118,32 @@ TEST(AdsManagerTest, RewardedVideoRequestsAnswerWithTheirResultOnEveryPath)
              s.Remote().IsRewardVideosEnabled.SetValue(false);
          },
          eRewardVideoCallResult::RewardVideoIsDisabledByRemoteSettings,
-         "AdsManager : ShowRewardVideo() RewardVideo is disabled by RemoteSettings", {}},
-        {"nothing loaded", [](AdsScene& s) { s.RunUntilInit(); }, eRewardVideoCallResult::RewardVideoIsNotAvailable,
-         nullptr, {}},
+         "AdsManager : ShowRewardVideo() RewardVideo is disabled by RemoteSettings",
+         {}},
+        {"nothing loaded",
+         [](AdsScene& s) { s.RunUntilInit(); },
+         eRewardVideoCallResult::RewardVideoIsNotAvailable,
+         nullptr,
+         {}},
         {"loaded and watched",
          [](AdsScene& s)
          {
              s.RunUntilInit();
              s.RunUntil([&] { return s.Ads().IsRewardVideoLoaded(); });
          },
-         eRewardVideoCallResult::Success, nullptr,
-         {"rv.open@LevelCompleted_ClaimRV", "rv.success@LevelCompleted_ClaimRV", "rv.close+@LevelCompleted_ClaimRV"}},
+         eRewardVideoCallResult::Success,
+         nullptr,
+         {"rv.open@LevelCompleted_ClaimRV", "rv.success@LevelCompleted_ClaimRV",
+          "rv.close+@LevelCompleted_ClaimRV"}},
         {"dummy ads with nothing loaded",
          [](AdsScene& s)
          {
              s.RunUntilInit();
              s.Config().AdsMediation.SetForceUseDummyAdsOnDevice(true);
          },
-         eRewardVideoCallResult::Success, nullptr, {"rv.open@LevelCompleted_ClaimRV"}},
+         eRewardVideoCallResult::Success,
+         nullptr,
+         {"rv.open@LevelCompleted_ClaimRV"}},
     };
     for (const Case& c : k_Cases)
     {
@@ -144,8 +160,9 @@ TEST(AdsManagerTest, RewardedVideoRequestsAnswerWithTheirResultOnEveryPath)
         scene.TakeEvents();
         int successes = 0;
         int fails = 0;
-        EXPECT_EQ(scene.Ads().ShowRewardVideo([&] { ++successes; }, [&] { ++fails; }, "LevelCompleted_ClaimRV"),
-                  c.result);
+        EXPECT_EQ(
+            scene.Ads().ShowRewardVideo([&] { ++successes; }, [&] { ++fails; }, "LevelCompleted_ClaimRV"),
+            c.result);
         scene.RunSeconds(3.0f);
         EXPECT_EQ(scene.Events(), c.events);
         EXPECT_EQ(successes, c.result == eRewardVideoCallResult::Success && c.events.size() == 3 ? 1 : 0);
@@ -195,8 +212,8 @@ TEST(AdsManagerTest, AvailabilityIsReportedAtTheTwoSecondCheckOnlyWhenItChanges)
     AdsScene scene(options);
     std::vector<bool> reports;
     const engine::EventToken token = engine::EventToken::Make();
-    TorvinSDKSlim::AdsManagerBase::OnRewardVideoAvailabilityChange.Subscribe(token,
-                                                                           [&](bool v) { reports.push_back(v); });
+    TorvinSDKSlim::AdsManagerBase::OnRewardVideoAvailabilityChange.Subscribe(
+        token, [&](bool v) { reports.push_back(v); });
     scene.RunSeconds(6.0f);
     EXPECT_EQ(reports, (std::vector<bool>{true}));
 

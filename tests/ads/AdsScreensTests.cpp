@@ -179,7 +179,8 @@ TEST(AdsDummyScreensTest, AReleaseBuildNeverUsesDummyAds)
     EXPECT_TRUE(scene.Config().AdsMediation.UseDummyAdsOnDevice());
     std::vector<bool> heard;
     const engine::EventToken token = engine::EventToken::Make();
-    AdsMediation::OnUseDummyAdsOnDeviceFromTestSuiteChangeEvent.Subscribe(token, [&](bool v) { heard.push_back(v); });
+    AdsMediation::OnUseDummyAdsOnDeviceFromTestSuiteChangeEvent.Subscribe(
+        token, [&](bool v) { heard.push_back(v); });
     scene.Config().AdsMediation.ToggleForceUseDummyAdsOnDevice();
     scene.Config().AdsMediation.ToggleForceUseDummyAdsOnDevice();
     AdsMediation::OnUseDummyAdsOnDeviceFromTestSuiteChangeEvent.Unsubscribe(token);
@@ -241,7 +242,8 @@ TEST(AdsBannerLayoutTest, TheStripAndTheHelperFollowTheBannerAndTheScreen)
     AdsBannerBgPanel& panel = Find<AdsBannerBgPanel>(scene);
     BannerHelpManager& helper = Find<BannerHelpManager>(scene);
     engine::Canvas& adsCanvas = *panel.Object().GetComponentInParent<engine::Canvas>();
-    engine::RectTransform& adsCanvasRect = scene.Engine().CreateObject("Layout").AddComponent<engine::RectTransform>();
+    engine::RectTransform& adsCanvasRect =
+        scene.Engine().CreateObject("Layout").AddComponent<engine::RectTransform>();
     int updates = 0;
     const engine::EventToken token = engine::EventToken::Make();
     AdsBannerBgPanel::StateUpdatedListeners.Subscribe(token, [&](AdsBannerBgPanel&) { ++updates; });
@@ -279,7 +281,9 @@ TEST(AlternativeAdaptersTest, TheInertShellTranslatesSimulatedEventsWithItsFixed
     AdsScene scene(options);
     engine::SceneObject& object = scene.Engine().CreateObject("IronSourceMediation");
     scene.Engine().CreateObject("Banner", &object.GetTransform()).AddComponent<IronSourceBanner>();
-    scene.Engine().CreateObject("Interstitial", &object.GetTransform()).AddComponent<IronSourceInterstitial>();
+    scene.Engine()
+        .CreateObject("Interstitial", &object.GetTransform())
+        .AddComponent<IronSourceInterstitial>();
     scene.Engine().CreateObject("RewardVideo", &object.GetTransform()).AddComponent<IronSourceRewardVideo>();
     IronSourceMediation& adapter = object.AddComponent<IronSourceMediation>();
     bool initialised = false;
@@ -296,10 +300,11 @@ TEST(AlternativeAdaptersTest, TheInertShellTranslatesSimulatedEventsWithItsFixed
     adapter.Interstitial()->SimulateShownSuccessAndClose();
     scene.RunSeconds(0.5f);
     EXPECT_EQ(scene.TakeEvents(), (Strings{"banner.failed@None#100", "rv.success@None", "rv.fail@None#100",
-                                           "interstitial.shown@None", "interstitial.close@None", "rv.close+@None",
-                                           "rv.close-@None"}));
+                                           "interstitial.shown@None", "interstitial.close@None",
+                                           "rv.close+@None", "rv.close-@None"}));
     EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
-    EXPECT_EQ(IAdNetworkError(std::string_view(IronSourceError(7, "x").getCode()), IronSourceError(7, "x").getDescription())
+    EXPECT_EQ(IAdNetworkError(std::string_view(IronSourceError(7, "x").getCode()),
+                              IronSourceError(7, "x").getDescription())
                   .ToString(),
               "100 : Dummy Description");
 }

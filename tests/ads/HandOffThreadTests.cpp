@@ -72,11 +72,19 @@ TEST(AdHandOffTest, EventsFromTheNetworksThreadReachTheHoldersOnTheMainThreadOnc
     int rewards = 0;
     int interstitialEnds = 0;
     RewardVideoEvents video;
-    video.CloseEvent.Add([&](const std::string&, bool)
-                         { ++videoCloses; wrongThread += std::this_thread::get_id() != mainThread; });
+    video.CloseEvent.Add(
+        [&](const std::string&, bool)
+        {
+            ++videoCloses;
+            wrongThread += std::this_thread::get_id() != mainThread;
+        });
     video.SuccessEvent.Add([&](const std::string&) { ++rewards; });
     InterstitialEvents interstitial;
-    auto ended = [&](const std::string&) { ++interstitialEnds; wrongThread += std::this_thread::get_id() != mainThread; };
+    auto ended = [&](const std::string&)
+    {
+        ++interstitialEnds;
+        wrongThread += std::this_thread::get_id() != mainThread;
+    };
     interstitial.CloseEvent.Add(ended);
     interstitial.ShownFailEvent.Add([&](const std::string& p, const IAdNetworkError&) { ended(p); });
     for (int i = 0; i < k_Ads; ++i)

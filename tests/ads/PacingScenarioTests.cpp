@@ -61,7 +61,8 @@ class PacingScene
                 EXPECT_EQ(m_Scene.Ads().ShowRewardVideo({}, {}, "LevelCompleted_ClaimRV"),
                           TorvinSDKSlim::eRewardVideoCallResult::Success)
                     << "level " << played;
-                EXPECT_TRUE(m_Scene.RunUntil([&] { return m_Scene.Count("rv.close+@LevelCompleted_ClaimRV") > 0; }));
+                EXPECT_TRUE(
+                    m_Scene.RunUntil([&] { return m_Scene.Count("rv.close+@LevelCompleted_ClaimRV") > 0; }));
             }
             m_Scene.RunSeconds(0.5f);
             m_Scene.TakeEvents();

@@ -29,7 +29,10 @@ class ScriptedSdk final : public engine::sdk::IMediationSdk
     void HideBanner(const std::string&) override {}
     void LoadInterstitial(const std::string&) override { commands.push_back("loadInterstitial"); }
     bool IsInterstitialReady(const std::string&) const override { return interstitialReady; }
-    void ShowInterstitial(const std::string&, const std::string&) override { commands.push_back("showInterstitial"); }
+    void ShowInterstitial(const std::string&, const std::string&) override
+    {
+        commands.push_back("showInterstitial");
+    }
     void LoadRewardedAd(const std::string&) override { commands.push_back("loadRewarded"); }
     bool IsRewardedAdReady(const std::string&) const override { return rewardedReady; }
     void ShowRewardedAd(const std::string&, const std::string& i_Placement) override

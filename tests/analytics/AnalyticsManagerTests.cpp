@@ -85,7 +85,10 @@ class AnalyticsRun
             engine.Frame(1.0f / 60.0f);
         }
     }
-    AnalyticsServicesManager& Analytics() { return dynamic_cast<AnalyticsServicesManager&>(AnalyticsManager::Instance()); }
+    AnalyticsServicesManager& Analytics()
+    {
+        return dynamic_cast<AnalyticsServicesManager&>(AnalyticsManager::Instance());
+    }
     engine::sdk::AnalyticsClients& Clients() { return session->Sdk().Analytics(); }
 
     // The committed events of one service ("Facebook", "GameAnalytics", "AppsFlyer", "AppMetrica").
@@ -145,7 +148,8 @@ TEST(AnalyticsManagerTest, LevelTransitionsReachEachServiceAsItsTablesSay)
                   (Names{"ConfigVersion_0.1", "LevelStarted:LevelId:05", "LevelContinued:LevelId:05",
                          "LevelCompleted:LevelId:05", "LevelFailed:LevelId:05"}))
             << "the update notification (false at once: no address is configured) reports the version first";
-        EXPECT_EQ(run.Names("GameAnalytics", "progression"), (Names{"05", "05", "05"})) << "no progression for a revive";
+        EXPECT_EQ(run.Names("GameAnalytics", "progression"), (Names{"05", "05", "05"}))
+            << "no progression for a revive";
         EXPECT_EQ(run.Names("AppMetrica", "event"), (Names{"level_start", "level_finish", "level_finish"}));
         const std::vector<Json> metrica = run.Events("AppMetrica");
         EXPECT_EQ(metrica[0]["params"], Json({{"level", 5}}));
@@ -227,7 +231,8 @@ TEST(AnalyticsManagerTest, TheLaunchEventWaitsTwoSecondsOrForTheRemoteServiceRea
         run.Frames(100);
         EXPECT_EQ(run.Names("GameAnalytics", "design"), (Names{"ConfigVersion_0.1"}));
         run.Frames(30);
-        EXPECT_EQ(run.Names("GameAnalytics", "design"), (Names{"ConfigVersion_0.1", "LogAppLaunchEvent:GameLaunchCount:2"}));
+        EXPECT_EQ(run.Names("GameAnalytics", "design"),
+                  (Names{"ConfigVersion_0.1", "LogAppLaunchEvent:GameLaunchCount:2"}));
         AnalyticsManager::OnFirebaseInitializedEvent.Raise();
         run.Frames(130);
         EXPECT_EQ(run.Names("GameAnalytics", "design").size(), 2u) << "once per run";
@@ -269,19 +274,25 @@ TEST(AnalyticsManagerTest, PropertiesAreSentOnceAndAdEventsCarryTheirFields)
         ASSERT_EQ(properties.size(), 1u);
         EXPECT_EQ(properties[0]["params"], Json({{"Key", "first"}}));
         ASSERT_EQ(appEvents.size(), 3u);
-        EXPECT_EQ(appEvents[0]["params"],
-                  Json({{"rewardVideo", "False"}, {"Type", "reward"}, {"Placement", "LevelCompleted_ClaimRV"},
-                        {"Success", "False"}, {"ErrCode", 509}, {"ErrDesc", "no fill"}}));
-        EXPECT_EQ(appEvents[2]["params"], Json({{"Action", "Label"}, {"Extra", 3}})) << "a later duplicate key is skipped";
+        EXPECT_EQ(appEvents[0]["params"], Json({{"rewardVideo", "False"},
+                                                {"Type", "reward"},
+                                                {"Placement", "LevelCompleted_ClaimRV"},
+                                                {"Success", "False"},
+                                                {"ErrCode", 509},
+                                                {"ErrDesc", "no fill"}}));
+        EXPECT_EQ(appEvents[2]["params"], Json({{"Action", "Label"}, {"Extra", 3}}))
+            << "a later duplicate key is skipped";
         EXPECT_EQ(run.Names("GameAnalytics", "design"),
-                  (Names{"ConfigVersion_0.1", "ad_show:rewardVideo:False", "ad_show:interstitial:true", "ad_show:interstitial:LevelLoaded",
-                         "Cat:Action:Label"}));
+                  (Names{"ConfigVersion_0.1", "ad_show:rewardVideo:False", "ad_show:interstitial:true",
+                         "ad_show:interstitial:LevelLoaded", "Cat:Action:Label"}));
         EXPECT_EQ(run.Names("AppsFlyer", "event"), (Names{"ad_show", "ad_intersititial", "ad_show"}))
             << run.Events("AppsFlyer").size();
         const std::vector<Json> metrica = run.Events("AppMetrica");
         ASSERT_EQ(metrica.size(), 2u);
-        EXPECT_EQ(metrica[0]["params"],
-                  Json({{"level", 1}, {"ad_type", "rewarded"}, {"placement", "LevelCompleted_ClaimRV"}, {"result", "failed"}}));
+        EXPECT_EQ(metrica[0]["params"], Json({{"level", 1},
+                                              {"ad_type", "rewarded"},
+                                              {"placement", "LevelCompleted_ClaimRV"},
+                                              {"result", "failed"}}));
     }
     fs::remove_all(data);
 }

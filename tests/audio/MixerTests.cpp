@@ -102,7 +102,8 @@ TEST_F(MixerTest, ASoundPickedUpAfterItsStartFadesInAndOneFromItsStartDoesNot)
 
     AudioSource& fresh = MakeSource(Constant(0.25f, 4.0f));
     fresh.Play();
-    EXPECT_FLOAT_EQ(mixer.RenderOffline(1)[0], 0.5f) << "a new sound starts at once (its clip has its attack)";
+    EXPECT_FLOAT_EQ(mixer.RenderOffline(1)[0], 0.5f)
+        << "a new sound starts at once (its clip has its attack)";
 }
 
 TEST_F(MixerTest, ManyLoudSoundsAreLimitedNotClippedAndQuietOnesPassUntouched)
@@ -220,10 +221,12 @@ TEST(MixerDevice, ADeviceThatGoesAwayLeavesTheGameSilentUntilANewOneComes)
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
     Log::SetSink({});
-    const auto lost = std::count_if(lines.begin(), lines.end(), [](const std::string& i_Line)
+    const auto lost = std::count_if(lines.begin(), lines.end(),
+                                    [](const std::string& i_Line)
                                     { return i_Line.find("audio device went away") != std::string::npos; });
-    const auto errors = std::count_if(lines.begin(), lines.end(), [](const std::string& i_Line)
-                                      { return i_Line.find("[error]") != std::string::npos; });
+    const auto errors =
+        std::count_if(lines.begin(), lines.end(),
+                      [](const std::string& i_Line) { return i_Line.find("[error]") != std::string::npos; });
     EXPECT_EQ(lost, 1);
     EXPECT_EQ(errors, 0);
     unsetenv("SDL_AUDIODRIVER");

@@ -33,7 +33,8 @@ class WebRequestTest : public ::testing::Test
 
     // Runs frames until i_Done holds; a transfer on a loopback port takes milliseconds.
     template <class F>
-    bool FramesUntil(engine::Engine& i_Engine, F i_Done, std::chrono::milliseconds i_Limit = std::chrono::seconds(10))
+    bool FramesUntil(engine::Engine& i_Engine, F i_Done,
+                     std::chrono::milliseconds i_Limit = std::chrono::seconds(10))
     {
         const auto end = std::chrono::steady_clock::now() + i_Limit;
         while (!i_Done() && std::chrono::steady_clock::now() < end)

@@ -1,7 +1,6 @@
 // The frame: time values, the physics-step accumulator, phase order and the main-thread queue.
 #include <gtest/gtest.h>
 
-
 #include "Recorder.h"
 
 using namespace engine;
@@ -12,7 +11,7 @@ namespace
 {
 class StepCounter : public Component
 {
-public:
+  public:
     int steps = 0;
     float deltaInStep = -1.0f;
     void FixedUpdate() override
@@ -24,7 +23,7 @@ public:
 
 class PhaseService : public EngineService
 {
-public:
+  public:
     void PollPlatform() override { enginetest::Log().push_back("service.Poll"); }
     void BeforePhysicsStep(float) override { enginetest::Log().push_back("service.BeforeStep"); }
     void PhysicsStep(float) override { enginetest::Log().push_back("service.Step"); }
@@ -42,7 +41,10 @@ struct StepCase
     std::vector<float> frames;
     std::vector<int> expectedSteps;  // cumulative physics steps after each frame
 };
-void PrintTo(const StepCase& i_Case, std::ostream* o_Stream) { *o_Stream << i_Case.name; }
+void PrintTo(const StepCase& i_Case, std::ostream* o_Stream)
+{
+    *o_Stream << i_Case.name;
+}
 
 class FixedStepTest : public ::testing::TestWithParam<StepCase>
 {
@@ -67,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
                       StepCase{"CappedAtMaximumDelta", 1.0f, {1.0f}, {16}},
                       StepCase{"NoneAtTimeScaleZero", 0.0f, {0.1f, 0.1f}, {0, 0}},
                       StepCase{"ScaledTimeAccumulates", 0.5f, {0.04f, 0.04f}, {1, 2}},
-                      StepCase{"SixtyFramesPerSecond", 1.0f,
+                      StepCase{"SixtyFramesPerSecond",
+                               1.0f,
                                {1.0f / 60, 1.0f / 60, 1.0f / 60, 1.0f / 60, 1.0f / 60, 1.0f / 60},
                                {0, 1, 2, 3, 4, 5}}),
     [](const ::testing::TestParamInfo<StepCase>& i_Info) { return std::string(i_Info.param.name); });
@@ -98,9 +101,9 @@ TEST(FrameTest, PhasesRunInTheWrittenOrder)
     engine.Frame(0.02f);
     Take();
     engine.Frame(0.02f);
-    EXPECT_EQ(Take(), (Strings{"service.Poll", "C.FixedUpdate", "service.BeforeStep", "service.Step", "C.Update",
-                               "service.AfterUpdate", "C.LateUpdate", "service.AfterLate", "service.EndOfFrame",
-                               "service.Render"}));
+    EXPECT_EQ(Take(), (Strings{"service.Poll", "C.FixedUpdate", "service.BeforeStep", "service.Step",
+                               "C.Update", "service.AfterUpdate", "C.LateUpdate", "service.AfterLate",
+                               "service.EndOfFrame", "service.Render"}));
 }
 
 TEST(MainThreadQueueTest, PostedWorkRunsInPostingOrderAndDelaysCountRealTime)
@@ -118,7 +121,6 @@ TEST(MainThreadQueueTest, PostedWorkRunsInPostingOrderAndDelaysCountRealTime)
     engine.Frame(0.11f);
     EXPECT_EQ(ran, (std::vector<int>{1, 3, 2})) << "real time runs while the time scale is 0";
 }
-
 
 TEST(FrameTest, AServiceDestroyedBeforeTheEngineLeavesIt)
 {

@@ -17,38 +17,43 @@ namespace
 // A recorder whose hooks can also run a piece of test code.
 class Scripted : public Recorder
 {
-public:
+  public:
     std::function<void()> onAwake, onEnable, onStart, onUpdate, onLate;
     void Awake() override
     {
         Recorder::Awake();
-        if (onAwake) onAwake();
+        if (onAwake)
+            onAwake();
     }
     void OnEnable() override
     {
         Recorder::OnEnable();
-        if (onEnable) onEnable();
+        if (onEnable)
+            onEnable();
     }
     void Start() override
     {
         Recorder::Start();
-        if (onStart) onStart();
+        if (onStart)
+            onStart();
     }
     void Update() override
     {
         Recorder::Update();
-        if (onUpdate) onUpdate();
+        if (onUpdate)
+            onUpdate();
     }
     void LateUpdate() override
     {
         Recorder::LateUpdate();
-        if (onLate) onLate();
+        if (onLate)
+            onLate();
     }
 };
 
 class LifecycleTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override { Take(); }
     Engine engine;
 };
@@ -73,8 +78,8 @@ TEST_F(LifecycleTest, SceneLoadInterleavesCreationAndEnableInExecutionOrderThenS
                              EXPECT_TRUE(enginetest::Log().empty());
                          });
     engine.LoadScene("Test");
-    EXPECT_EQ(Take(), (Strings{"C.Awake", "C.OnEnable", "B.Awake", "B.OnEnable", "A.Awake", "A.OnEnable", "D.Awake",
-                               "D.OnEnable"}));
+    EXPECT_EQ(Take(), (Strings{"C.Awake", "C.OnEnable", "B.Awake", "B.OnEnable", "A.Awake", "A.OnEnable",
+                               "D.Awake", "D.OnEnable"}));
     engine.Frame(k_Frame);
     EXPECT_EQ(Take(), (Strings{"C.Start", "B.Start", "A.Start", "D.Start", "C.Update", "B.Update", "A.Update",
                                "D.Update", "C.LateUpdate", "B.LateUpdate", "A.LateUpdate", "D.LateUpdate"}));
@@ -147,7 +152,8 @@ TEST_F(LifecycleTest, TemplateBuildsItsTreeBeforeAnyHookParentsBeforeChildren)
                   });
     SceneObject& made = engine.Instantiate(tmpl);
     EXPECT_EQ(made.Name(), "Thing");
-    EXPECT_EQ(Take(), (Strings{"Root.Awake", "child-found", "Root.OnEnable", "Child.Awake", "Child.OnEnable"}));
+    EXPECT_EQ(Take(),
+              (Strings{"Root.Awake", "child-found", "Root.OnEnable", "Child.Awake", "Child.OnEnable"}));
 }
 
 TEST_F(LifecycleTest, ObjectCreatedDuringUpdateStartsBeforeLateUpdateOfTheSameFrame)
@@ -167,8 +173,9 @@ TEST_F(LifecycleTest, ObjectCreatedDuringUpdateStartsBeforeLateUpdateOfTheSameFr
         }
     };
     engine.Frame(k_Frame);
-    EXPECT_EQ(Take(), (Strings{"Spawner.Awake", "Spawner.OnEnable", "Spawner.Start", "Spawner.Update", "New.Awake",
-                               "New.OnEnable", "New.Start", "Spawner.LateUpdate", "New.LateUpdate"}))
+    EXPECT_EQ(Take(),
+              (Strings{"Spawner.Awake", "Spawner.OnEnable", "Spawner.Start", "Spawner.Update", "New.Awake",
+                       "New.OnEnable", "New.Start", "Spawner.LateUpdate", "New.LateUpdate"}))
         << "the new object joins from the next pass, after its first-frame hook";
     engine.Frame(k_Frame);
     EXPECT_EQ(Only(Take(), {"Update"}), (Strings{"Spawner.Update", "New.Update"}));
@@ -195,9 +202,10 @@ TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameImmediateDestroyIsSkipp
         k.onUpdate = nullptr;
     };
     engine.Frame(k_Frame);
-    EXPECT_EQ(Only(Take(), {"Update", "LateUpdate", "OnDisable", "OnDestroy"}), (Strings{"Killer.Update", "Immediate.OnDisable", "Immediate.OnDestroy", "Deferred.Update",
-                               "Killer.LateUpdate", "Deferred.LateUpdate", "Deferred.OnDisable",
-                               "Deferred.OnDestroy"}));
+    EXPECT_EQ(
+        Only(Take(), {"Update", "LateUpdate", "OnDisable", "OnDestroy"}),
+        (Strings{"Killer.Update", "Immediate.OnDisable", "Immediate.OnDestroy", "Deferred.Update",
+                 "Killer.LateUpdate", "Deferred.LateUpdate", "Deferred.OnDisable", "Deferred.OnDestroy"}));
     EXPECT_FALSE(deferredRef);
     EXPECT_FALSE(immediateRef);
     EXPECT_FALSE(recRef) << "component handles die with their object";
@@ -230,7 +238,8 @@ TEST_F(LifecycleTest, ComponentThatDestroysItsOwnObjectAndOthersDuringAPassLeave
         engine.DestroyImmediate(*objects[4]);
         engine.DestroyImmediate(*objects[1]);
     };
-    objects[2]->GetComponent<Scripted>()->onUpdate = [&] { objects[3]->GetComponent<Scripted>()->SetEnabled(false); };
+    objects[2]->GetComponent<Scripted>()->onUpdate = [&]
+    { objects[3]->GetComponent<Scripted>()->SetEnabled(false); };
     engine.Frame(k_Frame);
     EXPECT_EQ(Only(Take(), {"Update"}), (Strings{"O0.Update", "O1.Update", "O2.Update", "O5.Update"}));
     engine.Frame(k_Frame);
@@ -254,7 +263,7 @@ TEST_F(LifecycleTest, FailingHookLogsAndTheFrameGoesOn)
 {
     class Thrower : public Component
     {
-    public:
+      public:
         void Update() override { throw std::runtime_error("boom"); }
     };
     std::vector<std::string> lines;
@@ -290,7 +299,8 @@ TEST_F(LifecycleTest, ActivationHooksThatActivateManyOtherTreesLeaveTheOuterWalk
     for (int i = 0; i + 1 < 40; ++i)
     {
         Ref<SceneObject> next = hidden[static_cast<std::size_t>(i + 1)];
-        hidden[static_cast<std::size_t>(i)]->GetComponent<Scripted>()->onAwake = [next] { next->SetActive(true); };
+        hidden[static_cast<std::size_t>(i)]->GetComponent<Scripted>()->onAwake = [next]
+        { next->SetActive(true); };
     }
     SceneObject& root = engine.CreateObject("Root");
     root.SetActive(false);

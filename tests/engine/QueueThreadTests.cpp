@@ -26,7 +26,8 @@ TEST(MainThreadQueueTest, PostsFromManyThreadsAllArriveInEachThreadsOrder)
                 }
             });
     }
-    while (engine.Queue().Pending() > 0 || std::any_of(threads.begin(), threads.end(), [](auto& th) { return th.joinable(); }))
+    while (engine.Queue().Pending() > 0 ||
+           std::any_of(threads.begin(), threads.end(), [](auto& th) { return th.joinable(); }))
     {
         engine.Frame(0.016f);
         for (auto& th : threads)

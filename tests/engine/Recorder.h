@@ -15,7 +15,7 @@ inline std::vector<std::string>& Log()
 
 class Recorder : public engine::Component
 {
-public:
+  public:
     std::string label = "?";
     void Awake() override { Log().push_back(label + ".Awake"); }
     void OnEnable() override { Log().push_back(label + ".OnEnable"); }
@@ -30,7 +30,7 @@ public:
 template <int Order>
 class OrderedRecorder : public Recorder
 {
-public:
+  public:
     static constexpr int k_ExecutionOrder = Order;
 };
 
@@ -53,7 +53,8 @@ inline std::vector<std::string> Take()
 }
 
 // Only the entries whose hook name is one of those given.
-inline std::vector<std::string> Only(const std::vector<std::string>& i_Log, std::initializer_list<std::string> i_Hooks)
+inline std::vector<std::string> Only(const std::vector<std::string>& i_Log,
+                                     std::initializer_list<std::string> i_Hooks)
 {
     std::vector<std::string> out;
     for (const std::string& entry : i_Log)

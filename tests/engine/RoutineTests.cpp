@@ -58,7 +58,7 @@ Routine Forever(int* o_Ticks, int* o_Live)
 
 class RoutineTest : public ::testing::Test
 {
-protected:
+  protected:
     Engine engine;
     Host& host = engine.CreateObject("Host").AddComponent<Host>();
 };
@@ -158,7 +158,8 @@ TEST_F(RoutineTest, StopThroughTheHandleOrStopAllOrFromInside)
     // A routine that stops itself keeps going to its next wait, then is destroyed.
     std::shared_ptr<RoutineHandle> self = std::make_shared<RoutineHandle>();
     int after = 0;
-    auto selfStopping = [](Host* i_Host, std::shared_ptr<RoutineHandle> i_Self, int* o_After, int* o_Live) -> Routine
+    auto selfStopping = [](Host* i_Host, std::shared_ptr<RoutineHandle> i_Self, int* o_After,
+                           int* o_Live) -> Routine
     {
         FrameGuard guard(o_Live);
         co_await WaitForNextFrame{};

@@ -121,8 +121,8 @@ TEST(TransformTest, WorldValuesComposeThroughParentsAndReparentingCanKeepThem)
     EXPECT_NEAR(glm::length(kept - world), 0.0f, 1e-4f);
     EXPECT_NEAR(child.GetTransform().LossyScale().x, 2.0f, 1e-4f);
     child.GetTransform().SetParent(&parent.GetTransform(), false);
-    EXPECT_NEAR(glm::length(child.GetTransform().LocalPosition() - (world - Vector3(-5.0f, 3.0f, 0.0f))), 0.0f,
-                1e-4f)
+    EXPECT_NEAR(glm::length(child.GetTransform().LocalPosition() - (world - Vector3(-5.0f, 3.0f, 0.0f))),
+                0.0f, 1e-4f)
         << "without keeping the world position the local values stay";
 
     parent.GetTransform().SetPosition({0.0f, 0.0f, 0.0f});

@@ -58,8 +58,8 @@ class RecordingAnalytics : public TorvinSDKSlim::AnalyticsManager
         Note("analytics.LevelContinued#" +
              std::to_string(TorvinSDKSlim::GameManager::Instance().CurrContinueAmount));
     }
-    void LogEvent(std::string_view i_Category, std::string_view i_Action, std::string_view i_Label, long i_Value,
-                  std::span<const TorvinSDKSlim::kv> = {}) override
+    void LogEvent(std::string_view i_Category, std::string_view i_Action, std::string_view i_Label,
+                  long i_Value, std::span<const TorvinSDKSlim::kv> = {}) override
     {
         Note("analytics.LogEvent " + std::string(i_Category) + "/" + std::string(i_Action) + "/" +
              std::string(i_Label) + "/" + std::to_string(i_Value));

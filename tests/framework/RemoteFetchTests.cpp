@@ -4,9 +4,9 @@
 // after the timeout raises one notification with false and leaves the stored values as they were.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
 #include <chrono>
 #include <fstream>
-#include <stdlib.h>
 #include <thread>
 
 #include "DevServer.h"
@@ -26,8 +26,7 @@ class RemoteFetchTest : public ::testing::Test
     {
         char pattern[] = "/tmp/remote-fetch-XXXXXX";
         m_Folder = ::mkdtemp(pattern);
-        std::ofstream(m_Folder / "config.json")
-            << R"({"version": {"versionNumber": "9"}, "parameters": {
+        std::ofstream(m_Folder / "config.json") << R"({"version": {"versionNumber": "9"}, "parameters": {
                    "MaxContinueAmount": {"defaultValue": {"value": "4"}},
                    "IsBannerEnabled": {"defaultValue": {"value": "true"}},
                    "InterstitialCoolDown": {"defaultValue": {"value": "not a number"}},
@@ -36,7 +35,8 @@ class RemoteFetchTest : public ::testing::Test
         options.ConfigFile = m_Folder / "config.json";
         m_Server = std::make_unique<devserver::DevServer>(options);
         EXPECT_TRUE(m_Server->Start());
-        m_Service = std::make_unique<engine::sdk::RemoteConfigService>(m_Scene.Engine().Queue(), m_Folder / "data");
+        m_Service =
+            std::make_unique<engine::sdk::RemoteConfigService>(m_Scene.Engine().Queue(), m_Folder / "data");
         RemoteSettingsManager::OnFirebaseRemotConfigUpdated.Subscribe(
             m_Token, [this](bool i_Updated) { m_Notified.push_back(i_Updated); });
     }
@@ -119,9 +119,9 @@ TEST_F(RemoteFetchTest, FaultsNotifyOnceWithFalseAndLeaveStoredValuesAlone)
         float fetchTimeoutSeconds;
     };
     const Case cases[] = {
-        {"/fault/hang", 1.0f},      {"/fault/500", 2.0f},  {"/fault/garbage", 2.0f},
-        {"/fault/huge", 2.0f},      {"/fault/midbody", 2.0f},
-        {"/fault/late/1500", 3.0f},  // answers well after the 3 s of game time have passed
+        {"/fault/hang", 1.0f},    {"/fault/500", 2.0f},       {"/fault/garbage", 2.0f}, {"/fault/huge", 2.0f},
+        {"/fault/midbody", 2.0f}, {"/fault/late/1500", 3.0f},  // answers well after the 3 s of game time have
+                                                               // passed
     };
     for (const Case& c : cases)
     {
@@ -131,7 +131,8 @@ TEST_F(RemoteFetchTest, FaultsNotifyOnceWithFalseAndLeaveStoredValuesAlone)
         // A fresh run of the manager: the notification is once per run.
         manager.Object().SetActive(false);
         engine::DestroyImmediate(manager.Object());
-        RemoteSettingsManager& fresh = m_Scene.Engine().CreateObject("RemoteSettings").AddComponent<RemoteSettingsManager>();
+        RemoteSettingsManager& fresh =
+            m_Scene.Engine().CreateObject("RemoteSettings").AddComponent<RemoteSettingsManager>();
         Managers::Instance().RemoteSettings = &fresh;
         fresh.FirebaseRemoteConfig.MaxContinueAmount.SetValue(2);
         UseAddress(c.path, c.fetchTimeoutSeconds);

@@ -35,10 +35,7 @@ class KeyboardFrame
   public:
     KeyboardFrame() { engine::Keyboard::Instance().ReleaseAll(); }
     ~KeyboardFrame() { engine::Keyboard::Instance().ReleaseAll(); }
-    void Press(const char* i_Key, bool i_Down = true)
-    {
-        engine::Keyboard::Instance().SetKey(i_Key, i_Down);
-    }
+    void Press(const char* i_Key, bool i_Down = true) { engine::Keyboard::Instance().SetKey(i_Key, i_Down); }
     void NextFrame() { engine::Keyboard::Instance().BeginFrame(); }
 };
 
@@ -51,12 +48,21 @@ TEST(ShortcutsCombinationTest, FiresOnlyInTheFrameItsEdgeKeyChangesWhileTheOther
         {"another key", {}, {{"F2", true}}, {{"F1", S::OnDown}}, false},
         {"held from an earlier frame is no new press", {"F1"}, {}, {{"F1", S::OnDown}}, false},
         {"release", {"F1"}, {{"F1", false}}, {{"F1", S::OnUp}}, true},
-        {"modifier held, key down", {"Left Shift"}, {{"F7", true}},
-         {{"Left Shift", S::Pressing}, {"F7", S::OnDown}}, true},
+        {"modifier held, key down",
+         {"Left Shift"},
+         {{"F7", true}},
+         {{"Left Shift", S::Pressing}, {"F7", S::OnDown}},
+         true},
         {"modifier missing", {}, {{"F7", true}}, {{"Left Shift", S::Pressing}, {"F7", S::OnDown}}, false},
-        {"excluded modifier held", {"Left Ctrl"}, {{"F7", true}},
-         {{"Left Ctrl", S::NotPressing}, {"F7", S::OnDown}}, false},
-        {"excluded modifier free", {}, {{"F7", true}}, {{"Left Ctrl", S::NotPressing}, {"F7", S::OnDown}},
+        {"excluded modifier held",
+         {"Left Ctrl"},
+         {{"F7", true}},
+         {{"Left Ctrl", S::NotPressing}, {"F7", S::OnDown}},
+         false},
+        {"excluded modifier free",
+         {},
+         {{"F7", true}},
+         {{"Left Ctrl", S::NotPressing}, {"F7", S::OnDown}},
          true},
         {"only held states never fire (no edge)", {"Left Shift"}, {}, {{"Left Shift", S::Pressing}}, false},
         {"no keys never fire", {}, {{"F1", true}}, {}, false},
@@ -139,8 +145,7 @@ TEST_F(ShortcutsKeyboardTest, BuiltInBindingsDriveTheFlowInADevelopmentBuildAndN
 TEST(ShortcutsHelpTest, HelpTextListsEveryBuiltInBindingWithItsAction)
 {
     std::string error;
-    const auto settings =
-        TorvinSDKSlim::ParseGameSettings(TorvinSDKSlim::BuiltInGameSettingsText(), error);
+    const auto settings = TorvinSDKSlim::ParseGameSettings(TorvinSDKSlim::BuiltInGameSettingsText(), error);
     ASSERT_NE(settings, nullptr) << error;
     const std::string help = TorvinSDKSlim::DescribeShortcuts(settings->Shortcuts);
     std::size_t combinations = 0;

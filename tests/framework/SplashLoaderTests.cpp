@@ -185,7 +185,8 @@ TEST(LoaderTest, InstantTargetStopsTheBarFillsItAfterTheDelayThenSwitches)
     const double switchedAt = engine::Time::Elapsed();
     EXPECT_EQ(engine.ActiveScene()->Name(), "Game");
     EXPECT_NEAR(filledAt - readyAt, 2.0, 2.0 * dt) << "the bar fills after DelayToSwitchScene";
-    EXPECT_LE(switchedAt - filledAt, dt * 1.5) << "the game scene replaces the loader in the frame after the fill";
+    EXPECT_LE(switchedAt - filledAt, dt * 1.5)
+        << "the game scene replaces the loader in the frame after the fill";
     EXPECT_FALSE(loaderRef.IsAlive()) << "the loading scene is gone";
 }
 }  // namespace

@@ -160,7 +160,7 @@ class GameplayWorld : public ::testing::Test
 struct PoolSetup
 {
     std::vector<BeltObjectRecipe> breakables{{"Apple", eObjectType::Breakable, eBreakableObjectTypes::Apple},
-                                           {"Phone", eObjectType::Breakable, eBreakableObjectTypes::Phone}};
+                                             {"Phone", eObjectType::Breakable, eBreakableObjectTypes::Phone}};
     std::vector<BeltObjectRecipe> unbreakables{
         {"Knife", eObjectType::UnBreakable, eBreakableObjectTypes::Apple, eUnBreakableObjectTypes::Knife}};
     int passes = 4;

@@ -105,8 +105,8 @@ TEST(GameSounds, CoinsRiseASemitoneEachWithinAStreakAndStartOverAfterAPause)
     storage.SetCoinsAmount(storage.CoinsAmount() + 9);
     EXPECT_FLOAT_EQ(effects.LastPitch(), 1.0f) << "a new streak";
 
-    ObjectSpawner::OnBreakableObjectMissed.Raise(Object(scene.Engine(), eObjectType::Breakable,
-                                                        eBreakableObjectTypes::Apple));
+    ObjectSpawner::OnBreakableObjectMissed.Raise(
+        Object(scene.Engine(), eObjectType::Breakable, eBreakableObjectTypes::Apple));
     storage.SetCoinsAmount(0);
     EXPECT_EQ(effects.LastClip(), effects.Clips.Miss) << "spending coins plays nothing";
 }

@@ -69,10 +69,12 @@ class SoundScene
         {
             engine::SceneObject& root = m_Engine.CreateObject("Managers");
             Managers& registry = root.AddComponent<Managers>();
-            registry.Storage = &m_Engine.CreateObject("Storage", &root.GetTransform()).AddComponent<StorageManager>();
+            registry.Storage =
+                &m_Engine.CreateObject("Storage", &root.GetTransform()).AddComponent<StorageManager>();
             registry.GameManager =
                 &m_Engine.CreateObject("GameManager", &root.GetTransform()).AddComponent<GameManager>();
-            m_Haptics = &m_Engine.CreateObject("HapticManager", &root.GetTransform()).AddComponent<HapticManager>();
+            m_Haptics =
+                &m_Engine.CreateObject("HapticManager", &root.GetTransform()).AddComponent<HapticManager>();
             registry.HapticManager = m_Haptics;
         }
         else

@@ -33,7 +33,8 @@ struct PromoWindow
 
 inline engine::VideoClip ClipOf(std::vector<uint8_t> i_Bytes, std::string i_Name)
 {
-    return engine::VideoClip{std::move(i_Name), std::make_shared<const std::vector<uint8_t>>(std::move(i_Bytes))};
+    return engine::VideoClip{std::move(i_Name),
+                             std::make_shared<const std::vector<uint8_t>>(std::move(i_Bytes))};
 }
 
 // Built inactive and activated once authored, as a template instance would be.
@@ -73,8 +74,9 @@ inline PromoWindow BuildPromoWindow(engine::Engine& i_Engine, bool i_ShowOnFirst
     c.m_VideoButton = w.videoButton;
     c.m_PromoTexts = {"Smash it!", "Play now"};
     static const std::vector<uint8_t> s_Clip = videotest::MakeClip(4, 10);
-    c.m_AdConfigs = {TorvinSDKSlim::AdConfiguration{false, "", true, "", ClipOf(s_Clip, "silent")},
-                     TorvinSDKSlim::AdConfiguration{false, "1", true, "com.studio.other", ClipOf(s_Clip, "other")}};
+    c.m_AdConfigs = {
+        TorvinSDKSlim::AdConfiguration{false, "", true, "", ClipOf(s_Clip, "silent")},
+        TorvinSDKSlim::AdConfiguration{false, "1", true, "com.studio.other", ClipOf(s_Clip, "other")}};
     c.ShowOnFirstLaunch = i_ShowOnFirstLaunch;
     holder.SetActive(true);
     return w;

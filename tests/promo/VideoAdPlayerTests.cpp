@@ -45,7 +45,8 @@ class VideoAdPlayerTest : public ::testing::Test
     {
         engine::Application::SetDataDir(data.path);
         engine::Log::SetEnabled(true);
-        engine::Log::SetSink([this](engine::eLogLevel, const std::string& i_Line) { logLines.push_back(i_Line); });
+        engine::Log::SetSink([this](engine::eLogLevel, const std::string& i_Line)
+                             { logLines.push_back(i_Line); });
     }
     ~VideoAdPlayerTest() override
     {
@@ -174,7 +175,8 @@ TEST_F(VideoAdPlayerTest, DownloadsFromTheServerAndFailedDownloadsLeaveItIdleWit
         ad.DownloadTimeoutMs = std::string_view(c.path) == "/fault/hang" ? 500 : 20000;
         engine.Frame(1.0f / 60.0f);
         ASSERT_TRUE(ad.IsDownloading()) << c.path;
-        FramesUntil([&] { return !ad.IsDownloading() && player->State() != engine::VideoPlayer::eState::Preparing; });
+        FramesUntil(
+            [&] { return !ad.IsDownloading() && player->State() != engine::VideoPlayer::eState::Preparing; });
         if (c.reason[0] == '\0')
         {
             FramesUntil([&] { return player->IsPlaying(); });

@@ -18,10 +18,26 @@ ParseResult Parse(std::vector<std::string_view> i_Arguments)
 
 TEST(Options, EveryFlagFillsItsField)
 {
-    const ParseResult r =
-        Parse({"--headless", "--frames", "12", "--screenshot", "out.png", "--width",
-               "300", "--height=400", "--data", "/tmp/d", "--config=cfg", "--skip-loader", "--autoplay",
-               "--levels", "3", "--seed", "18446744073709551615", "--log", "warning", "--report-startup"});
+    const ParseResult r = Parse({"--headless",
+                                 "--frames",
+                                 "12",
+                                 "--screenshot",
+                                 "out.png",
+                                 "--width",
+                                 "300",
+                                 "--height=400",
+                                 "--data",
+                                 "/tmp/d",
+                                 "--config=cfg",
+                                 "--skip-loader",
+                                 "--autoplay",
+                                 "--levels",
+                                 "3",
+                                 "--seed",
+                                 "18446744073709551615",
+                                 "--log",
+                                 "warning",
+                                 "--report-startup"});
     ASSERT_TRUE(r.Ok()) << r.error;
     const Options& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -53,7 +69,8 @@ TEST(Options, SizeSetsWidthAndHeight)
         int width;
         int height;
     };
-    for (const Case& c : {Case{"1080x2400", 1080, 2400}, Case{"1536X2048", 1536, 2048}, Case{"16x8192", 16, 8192}})
+    for (const Case& c :
+         {Case{"1080x2400", 1080, 2400}, Case{"1536X2048", 1536, 2048}, Case{"16x8192", 16, 8192}})
     {
         const std::vector<std::string_view> arguments = {"--size", c.text};
         const ParseResult r = ParseOptions(arguments);
@@ -61,11 +78,13 @@ TEST(Options, SizeSetsWidthAndHeight)
         EXPECT_EQ(r.options.width, c.width) << c.text;
         EXPECT_EQ(r.options.height, c.height) << c.text;
     }
-    for (std::string_view bad : {"1080", "x2400", "1080x", "15x960", "540x9000", "540x960x2", "-540x960", "axb"})
+    for (std::string_view bad :
+         {"1080", "x2400", "1080x", "15x960", "540x9000", "540x960x2", "-540x960", "axb"})
     {
         const std::vector<std::string_view> arguments = {"--size", bad};
         const ParseResult r = ParseOptions(arguments);
-        EXPECT_NE(r.error.find("--size expects WIDTHxHEIGHT"), std::string::npos) << bad << " gave: " << r.error;
+        EXPECT_NE(r.error.find("--size expects WIDTHxHEIGHT"), std::string::npos)
+            << bad << " gave: " << r.error;
     }
 }
 
@@ -89,12 +108,15 @@ TEST(Options, ContradictionsAreRefused)
         std::string_view mentions;
     };
     const Case refused[] = {
-        {{"--sample", "--autoplay"}, "--sample shows the engine's sample scene, not the game, and cannot run with --autoplay"},
+        {{"--sample", "--autoplay"},
+         "--sample shows the engine's sample scene, not the game, and cannot run with --autoplay"},
         {{"--autoplay", "--sample"}, "cannot run with --autoplay"},
         {{"--sample", "--config", "cfg"}, "cannot run with --config"},
         {{"--skip-loader", "--sample"}, "cannot run with --skip-loader"},
-        {{"--bench-frames", "10", "--autoplay"}, "--bench-frames measures the engine's sample scene and cannot run with --autoplay"},
-        {{"--bench-frames", "10", "--frames", "5"}, "--bench-frames renders its own frames and cannot run with --frames"},
+        {{"--bench-frames", "10", "--autoplay"},
+         "--bench-frames measures the engine's sample scene and cannot run with --autoplay"},
+        {{"--bench-frames", "10", "--frames", "5"},
+         "--bench-frames renders its own frames and cannot run with --frames"},
         {{"--screenshot", "a.png", "--bench-frames", "10"}, "cannot run with --screenshot"},
         {{"--levels", "3"}, "--levels counts the levels the bot plays and needs --autoplay"},
     };

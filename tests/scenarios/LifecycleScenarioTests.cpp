@@ -54,8 +54,7 @@ struct Game
     std::unique_ptr<scene::GameSession> session;
     std::filesystem::path data;
 
-    explicit Game(const std::string& i_Name)
-        : data(testsupport::FreshPath("lifecycle-" + i_Name))
+    explicit Game(const std::string& i_Name) : data(testsupport::FreshPath("lifecycle-" + i_Name))
     {
         engine::Input::Instance().Reset();
         // The platform comes first, as in the program.
@@ -147,7 +146,8 @@ TEST_P(AwayTest, ALevelInPlayPausesWithTimeStoppedAndProgressSavedThenGoesOn)
 INSTANTIATE_TEST_SUITE_P(
     Events, AwayTest,
     ::testing::Values(
-        AwayCase{"focus", {WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST)}, {WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)}},
+        AwayCase{
+            "focus", {WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST)}, {WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)}},
         AwayCase{"minimise",
                  {WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST), WindowEvent(SDL_WINDOWEVENT_MINIMIZED)},
                  {WindowEvent(SDL_WINDOWEVENT_RESTORED), WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)}},

@@ -114,7 +114,8 @@ TEST(SoundScenario, ALevelOfPlaySoundsNeitherSilentNorClippedAndEffectsStandOutO
     // Every second of it has sound (the music under everything).
     for (std::size_t second = 0; second + 1 < full.samples.size() / (2 * k_Rate); ++second)
     {
-        EXPECT_GT(Rms(full.samples, second * 2 * k_Rate, (second + 1) * 2 * k_Rate), 0.02) << "second " << second;
+        EXPECT_GT(Rms(full.samples, second * 2 * k_Rate, (second + 1) * 2 * k_Rate), 0.02)
+            << "second " << second;
     }
     const double total = Rms(full.samples, 0, full.samples.size());
     EXPECT_GT(total, 0.05);

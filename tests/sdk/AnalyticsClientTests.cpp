@@ -150,7 +150,8 @@ TEST_F(AnalyticsClientTest, ACollectorDownForAWholeRunGetsEveryEventOnceWhenItIs
     LogLevels(client, 5);
     ASSERT_TRUE(sdktest::PumpUntil(m_Queue, [&] { return client.FailedAttempts() >= 1; }));
     server->SetCollectorAvailable(true);
-    ASSERT_TRUE(sdktest::PumpUntil(m_Queue, [&] { return client.QueuedCount() == 0 && server->AcceptedEvents() == 35; }));
+    ASSERT_TRUE(sdktest::PumpUntil(
+        m_Queue, [&] { return client.QueuedCount() == 0 && server->AcceptedEvents() == 35; }));
 
     const std::vector<nlohmann::json> events = Collected();
     ASSERT_EQ(events.size(), 35u);

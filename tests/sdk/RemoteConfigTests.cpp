@@ -100,8 +100,9 @@ TEST(RemoteConfigTemplateTest, TheFirstHoldingConditionInListOrderChoosesTheValu
     ASSERT_EQ(evaluated->Problems.size(), 1u);
     EXPECT_NE(evaluated->Problems[0].find("broken"), std::string::npos);
 
-    for (const char* bad : {"", "[]", "{\"parameters\": []}", "{\"parameters\": {\"A\": {\"defaultValue\": {\"value\": 3}}}}",
-                            "{\"parameters\": {}, \"conditions\": [{\"name\": \"x\"}]}", "\x89PNG garbage"})
+    for (const char* bad :
+         {"", "[]", "{\"parameters\": []}", "{\"parameters\": {\"A\": {\"defaultValue\": {\"value\": 3}}}}",
+          "{\"parameters\": {}, \"conditions\": [{\"name\": \"x\"}]}", "\x89PNG garbage"})
     {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(RemoteConfigTemplate::Evaluate(bad, k_Android, error));
@@ -141,12 +142,16 @@ class RemoteConfigServiceTest : public ::testing::Test
                              result = i_Result;
                          });
         EXPECT_TRUE(sdktest::PumpUntil(m_Queue, [&] { return calls > 0; }));
-        sdktest::PumpUntil(m_Queue, [] { return false; }, std::chrono::milliseconds(20));
+        sdktest::PumpUntil(
+            m_Queue, [] { return false; }, std::chrono::milliseconds(20));
         EXPECT_EQ(calls, 1);
         return result;
     }
 
-    std::filesystem::path StoredFile() const { return m_Folder.Path() / "data" / RemoteConfigService::k_FileName; }
+    std::filesystem::path StoredFile() const
+    {
+        return m_Folder.Path() / "data" / RemoteConfigService::k_FileName;
+    }
 
     devicetest::TempFolder m_Folder;
     engine::MainThreadQueue m_Queue;
@@ -166,13 +171,14 @@ TEST_F(RemoteConfigServiceTest, AGoodAnswerIsDeliveredAndKeptAndNoFaultReplacesI
     const std::string kept = devicetest::ReadText(StoredFile());
     ASSERT_FALSE(kept.empty());
 
-    for (const char* fault : {"/fault/500", "/fault/garbage", "/fault/huge", "/fault/midbody", "/fault/hang",
-                              "/fault/late/4000"})
+    for (const char* fault :
+         {"/fault/500", "/fault/garbage", "/fault/huge", "/fault/midbody", "/fault/hang", "/fault/late/4000"})
     {
         SCOPED_TRACE(fault);
         const auto start = std::chrono::steady_clock::now();
         const RemoteConfigFetchResult result = FetchFrom(fault, 0, 1000);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4)) << "the fetch timeout holds";
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4))
+            << "the fetch timeout holds";
         EXPECT_FALSE(result.Updated);
         EXPECT_EQ(result.Source, eRemoteConfigSource::None);
         EXPECT_TRUE(result.Document.Values.empty());
@@ -230,7 +236,8 @@ TEST_F(RemoteConfigServiceTest, DestroyingTheServiceDuringAFetchDropsItsCompleti
     const auto start = std::chrono::steady_clock::now();
     m_Service.reset();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
-    sdktest::PumpUntil(m_Queue, [] { return false; }, std::chrono::milliseconds(50));
+    sdktest::PumpUntil(
+        m_Queue, [] { return false; }, std::chrono::milliseconds(50));
     EXPECT_FALSE(ran);
 }
 }  // namespace

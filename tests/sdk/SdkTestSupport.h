@@ -13,11 +13,13 @@ namespace sdktest
 {
 // Runs the main-thread queue until i_Done holds or the limit passes.
 template <class F>
-bool PumpUntil(engine::MainThreadQueue& i_Queue, F i_Done, std::chrono::milliseconds i_Limit = std::chrono::seconds(20))
+bool PumpUntil(engine::MainThreadQueue& i_Queue, F i_Done,
+               std::chrono::milliseconds i_Limit = std::chrono::seconds(20))
 {
     static const auto s_Epoch = std::chrono::steady_clock::now();
     const auto start = std::chrono::steady_clock::now();
-    auto run = [&] { i_Queue.Run(std::chrono::duration<double>(std::chrono::steady_clock::now() - s_Epoch).count()); };
+    auto run = [&]
+    { i_Queue.Run(std::chrono::duration<double>(std::chrono::steady_clock::now() - s_Epoch).count()); };
     while (!i_Done() && std::chrono::steady_clock::now() - start < i_Limit)
     {
         run();

@@ -16,8 +16,13 @@ TEST(Base64Test, RoundTripsEveryTailLengthAndSkipsLineBreaks)
     {
         std::string_view data;
         std::string_view text;
-    } cases[] = {{"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="},
-                 {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}};
+    } cases[] = {{"", ""},
+                 {"f", "Zg=="},
+                 {"fo", "Zm8="},
+                 {"foo", "Zm9v"},
+                 {"foob", "Zm9vYg=="},
+                 {"fooba", "Zm9vYmE="},
+                 {"foobar", "Zm9vYmFy"}};
     for (const auto& c : cases)
     {
         EXPECT_EQ(engine::EncodeBase64(Bytes(c.data)), c.text);
@@ -46,10 +51,10 @@ TEST(Base64Test, RefusesDamagedTextAndOversizedDataWithTheReason)
         std::string_view text;
         std::string_view reason;
     } cases[] = {
-        {"Zm9v!mFy", "is not base64"},      {"Zm9vY", "ends inside a group"},
-        {"Zg=", "ends inside a group"},     {"Zg===", "misplaced padding"},
-        {"Zm9v=", "misplaced padding"},     {"Zg==Zm9v", "data after padding"},
-        {"Zm9v\xc3\xa9", "is not base64"},  {std::string_view("Zm\0v", 4), "is not base64"},
+        {"Zm9v!mFy", "is not base64"},     {"Zm9vY", "ends inside a group"},
+        {"Zg=", "ends inside a group"},    {"Zg===", "misplaced padding"},
+        {"Zm9v=", "misplaced padding"},    {"Zg==Zm9v", "data after padding"},
+        {"Zm9v\xc3\xa9", "is not base64"}, {std::string_view("Zm\0v", 4), "is not base64"},
     };
     for (const auto& c : cases)
     {

@@ -43,7 +43,8 @@ inline void WriteFile(const std::filesystem::path& i_Path, const std::vector<uin
 }
 
 // An MP4 of i_Frames solid frames at i_FrameRate: the first half red, the rest blue.
-inline std::vector<uint8_t> MakeClip(int i_Frames = 10, int i_FrameRate = 10, int i_Width = 32, int i_Height = 48)
+inline std::vector<uint8_t> MakeClip(int i_Frames = 10, int i_FrameRate = 10, int i_Width = 32,
+                                     int i_Height = 48)
 {
     TempDir dir;
     const std::filesystem::path file = dir.path / "clip.mp4";

@@ -31,7 +31,8 @@ bool ReadFile(const std::filesystem::path& i_File, std::string& o_Contents)
 std::string ETagOf(const std::string& i_Contents)
 {
     std::ostringstream tag;
-    tag << '"' << std::hex << std::hash<std::string>{}(i_Contents) << '-' << std::dec << i_Contents.size() << '"';
+    tag << '"' << std::hex << std::hash<std::string>{}(i_Contents) << '-' << std::dec << i_Contents.size()
+        << '"';
     return tag.str();
 }
 
@@ -203,8 +204,12 @@ void DevServer::Routes()
                    m_StopWake.wait_for(lock, k_LongestHang, [this] { return m_Stopping; });
                    o_Response.status = 503;
                });
-    server.Get("/fault/500", [](const httplib::Request&, httplib::Response& o_Response)
-               { o_Response.status = 500; o_Response.set_content("{\"error\":\"internal\"}", "application/json"); });
+    server.Get("/fault/500",
+               [](const httplib::Request&, httplib::Response& o_Response)
+               {
+                   o_Response.status = 500;
+                   o_Response.set_content("{\"error\":\"internal\"}", "application/json");
+               });
     server.Get("/fault/garbage", [](const httplib::Request&, httplib::Response& o_Response)
                { o_Response.set_content("\x89PNG\r\n not a document {{{", "application/json"); });
     server.Get("/fault/huge",
@@ -218,17 +223,18 @@ void DevServer::Routes()
     server.Get("/fault/midbody",
                [](const httplib::Request&, httplib::Response& o_Response)
                {
-                   o_Response.set_content_provider(1000, "application/json",
-                                                   [](std::size_t i_Offset, std::size_t, httplib::DataSink& io_Sink)
-                                                   {
-                                                       if (i_Offset > 0)
-                                                       {
-                                                           return false;  // closes the connection
-                                                       }
-                                                       const std::string part(100, ' ');
-                                                       io_Sink.write(part.data(), part.size());
-                                                       return true;
-                                                   });
+                   o_Response.set_content_provider(
+                       1000, "application/json",
+                       [](std::size_t i_Offset, std::size_t, httplib::DataSink& io_Sink)
+                       {
+                           if (i_Offset > 0)
+                           {
+                               return false;  // closes the connection
+                           }
+                           const std::string part(100, ' ');
+                           io_Sink.write(part.data(), part.size());
+                           return true;
+                       });
                });
     server.Get(R"(/fault/late/(\d{1,6}))",
                [this, serveConfig](const httplib::Request& i_Request, httplib::Response& o_Response)
@@ -236,7 +242,8 @@ void DevServer::Routes()
                    const int ms = std::stoi(i_Request.matches[1]);
                    {
                        std::unique_lock<std::mutex> lock(m_StopMutex);
-                       m_StopWake.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_Stopping; });
+                       m_StopWake.wait_for(lock, std::chrono::milliseconds(ms),
+                                           [this] { return m_Stopping; });
                    }
                    serveConfig(i_Request, o_Response);
                });

@@ -2,12 +2,12 @@
 // events, on 127.0.0.1, until interrupted.
 //
 //   devserver [--port N] [--config FILE] [--events FILE]
+#include <unistd.h>
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 #include "DevServer.h"
 
@@ -81,9 +81,10 @@ int main(int argc, char** argv)
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     std::cout << "devserver: configuration at " << server.Url("/config") << " (from "
-              << (options.ConfigFile.empty() ? std::string("nothing: 404") : options.ConfigFile.string()) << ")\n"
-              << "devserver: collector at " << server.Url("/collect") << " (events to " << options.EventsFile.string()
+              << (options.ConfigFile.empty() ? std::string("nothing: 404") : options.ConfigFile.string())
               << ")\n"
+              << "devserver: collector at " << server.Url("/collect") << " (events to "
+              << options.EventsFile.string() << ")\n"
               << std::flush;
     while (s_Stop == 0)
     {

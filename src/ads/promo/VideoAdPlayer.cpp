@@ -30,8 +30,8 @@ void PlayWhenPrepared(engine::Component& i_Owner, engine::VideoPlayer* i_Player)
 }
 }  // namespace
 
-bool PrepareVideoFromBase64(engine::Component& i_Owner, engine::VideoPlayer& i_Player, std::string_view i_Text,
-                            std::string_view i_FileName)
+bool PrepareVideoFromBase64(engine::Component& i_Owner, engine::VideoPlayer& i_Player,
+                            std::string_view i_Text, std::string_view i_FileName)
 {
     const std::string& name = i_Owner.Object().Name();
     std::string error;
@@ -95,24 +95,25 @@ void VideoAdPlayer::Start()
     options.TimeoutMs = DownloadTimeoutMs;
     const engine::Ref<VideoAdPlayer> self(this);
     m_Client = client;
-    m_Download = client->Send(VideoAdUrlBase64, std::move(options),
-                              [self](const engine::WebResponse& i_Response)
-                              {
-                                  VideoAdPlayer* player = self.Get();
-                                  if (player == nullptr)
-                                  {
-                                      return;
-                                  }
-                                  player->m_Download = 0;
-                                  if (!i_Response.IsOk())
-                                  {
-                                      LOG_WARNING(player->Object().Name(), "Download", "the video download failed: ",
-                                                  engine::ToString(i_Response.Result), " ", i_Response.Status, " ",
-                                                  i_Response.Error);
-                                      return;
-                                  }
-                                  player->OnVideoDownloaded(i_Response.Body);
-                              });
+    m_Download =
+        client->Send(VideoAdUrlBase64, std::move(options),
+                     [self](const engine::WebResponse& i_Response)
+                     {
+                         VideoAdPlayer* player = self.Get();
+                         if (player == nullptr)
+                         {
+                             return;
+                         }
+                         player->m_Download = 0;
+                         if (!i_Response.IsOk())
+                         {
+                             LOG_WARNING(player->Object().Name(), "Download",
+                                         "the video download failed: ", engine::ToString(i_Response.Result),
+                                         " ", i_Response.Status, " ", i_Response.Error);
+                             return;
+                         }
+                         player->OnVideoDownloaded(i_Response.Body);
+                     });
 }
 
 void VideoAdPlayer::OnDestroy()

@@ -21,8 +21,8 @@ class VideoPlayer;
 namespace TorvinSDKSlim
 {
 // The shared steps: true when the clip was written to i_FileName and the player is preparing it.
-bool PrepareVideoFromBase64(engine::Component& i_Owner, engine::VideoPlayer& i_Player, std::string_view i_Text,
-                            std::string_view i_FileName);
+bool PrepareVideoFromBase64(engine::Component& i_Owner, engine::VideoPlayer& i_Player,
+                            std::string_view i_Text, std::string_view i_FileName);
 
 class VideoAdPlayer : public engine::Component
 {
@@ -33,8 +33,8 @@ class VideoAdPlayer : public engine::Component
 
     engine::Ref<engine::VideoPlayer> VideoPlayer;
     bool PlayWhenReady = true;
-    std::string VideoAdUrlBase64;  // text resource holding a base64 MP4
-    std::string VideoAdUrlMP4;     // not read
+    std::string VideoAdUrlBase64;   // text resource holding a base64 MP4
+    std::string VideoAdUrlMP4;      // not read
     int DownloadTimeoutMs = 15000;  // a server that hangs gives up after this
 
     // The body of a successful download: decode, check, write, prepare.

@@ -181,7 +181,8 @@ void GameSounds::OnFeverEnded()
 float GameSounds::NextCoinPitch() const
 {
     const double now = Object().GetEngine().GetClock().unscaledTime;
-    const int step = now - m_LastCoinTime <= CoinStreakGap ? std::min(m_CoinStep + 1, std::max(CoinMaxSteps, 0)) : 0;
+    const int step =
+        now - m_LastCoinTime <= CoinStreakGap ? std::min(m_CoinStep + 1, std::max(CoinMaxSteps, 0)) : 0;
     return std::pow(k_Semitone, static_cast<float>(step));
 }
 
@@ -195,7 +196,8 @@ void GameSounds::OnCoinsChanged(int i_Amount)
     }
     const double now = Object().GetEngine().GetClock().unscaledTime;
     const float pitch = NextCoinPitch();
-    m_CoinStep = now - m_LastCoinTime <= CoinStreakGap ? std::min(m_CoinStep + 1, std::max(CoinMaxSteps, 0)) : 0;
+    m_CoinStep =
+        now - m_LastCoinTime <= CoinStreakGap ? std::min(m_CoinStep + 1, std::max(CoinMaxSteps, 0)) : 0;
     m_LastCoinTime = now;
     Play(Clips.Coin, CoinVolume, pitch);
 }

@@ -32,7 +32,10 @@ void HapticsDemo::Start()
                 LOG_WARNING(Name(), "Start()", "no button template: only the first kind has a button");
                 return;
             }
-            button = Object().GetEngine().Instantiate(ButtonTemplate, parent).GetComponentInChildren<engine::Button>(true);
+            button = Object()
+                         .GetEngine()
+                         .Instantiate(ButtonTemplate, parent)
+                         .GetComponentInChildren<engine::Button>(true);
             if (button == nullptr)
             {
                 return;

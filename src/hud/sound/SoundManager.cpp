@@ -34,8 +34,8 @@ void SoundManagerBase::OnCreateEvent()
 void SoundManagerBase::Start()
 {
     Singleton<SoundManager>::Start();
-    if (engine::AudioSource* music = MusicSource.Get(); music != nullptr && music->Clip() != nullptr &&
-                                                        !music->IsPlaying())
+    if (engine::AudioSource* music = MusicSource.Get();
+        music != nullptr && music->Clip() != nullptr && !music->IsPlaying())
     {
         PlayMusic();
     }

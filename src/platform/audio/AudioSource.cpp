@@ -84,7 +84,8 @@ void AudioSource::PlayOneShot(AudioClipPtr i_Clip, float i_VolumeScale, float i_
             slot = &oneShot;
         }
     }
-    StartVoice(*slot, std::move(i_Clip), std::max(i_VolumeScale, 0.0f), std::clamp(i_Pitch, k_MinPitch, k_MaxPitch));
+    StartVoice(*slot, std::move(i_Clip), std::max(i_VolumeScale, 0.0f),
+               std::clamp(i_Pitch, k_MinPitch, k_MaxPitch));
 }
 
 bool AudioSource::IsPlaying() const

@@ -213,7 +213,8 @@ void Mixer::PollPlatform()
     if (m_Device != 0 && (lost == m_Device || SDL_GetAudioDeviceStatus(m_Device) == SDL_AUDIO_STOPPED))
     {
         CloseDevice();
-        LOG_INFO("Mixer", "PollPlatform", "the audio device went away: running silent until another one comes");
+        LOG_INFO("Mixer", "PollPlatform",
+                 "the audio device went away: running silent until another one comes");
         m_SaidSilent = true;
     }
     if (m_DeviceArrived.exchange(false, std::memory_order_acq_rel) && m_Device == 0)
@@ -279,10 +280,11 @@ void Mixer::Publish()
     for (std::size_t i = 0; i < m_LastPublishedCount; ++i)
     {
         SnapshotVoice& last = m_LastPublished[i];
-        const bool stillThere = std::any_of(back.voices.begin(), back.voices.begin() + static_cast<std::ptrdiff_t>(live),
-                                            [&](const SnapshotVoice& v) { return v.key == last.key; });
-        const double heardUntil =
-            last.position + (now - m_LastPublishTime) * last.clip->SampleRate() * static_cast<double>(last.pitch);
+        const bool stillThere =
+            std::any_of(back.voices.begin(), back.voices.begin() + static_cast<std::ptrdiff_t>(live),
+                        [&](const SnapshotVoice& v) { return v.key == last.key; });
+        const double heardUntil = last.position + (now - m_LastPublishTime) * last.clip->SampleRate() *
+                                                      static_cast<double>(last.pitch);
         const bool ranOut = !last.loop && heardUntil >= static_cast<double>(last.clip->FrameCount()) - 1.0;
         if (!stillThere && !ranOut && last.gain > 0.0f && m_FadingCount < m_Fading.size())
         {

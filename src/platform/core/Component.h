@@ -19,7 +19,7 @@ class Collider;
 
 class Component
 {
-public:
+  public:
     Component() = default;
     virtual ~Component() = default;
     Component(const Component&) = delete;
@@ -67,7 +67,7 @@ public:
     virtual void OnApplicationFocus(bool /*i_Focused*/) {}
     virtual void OnApplicationQuit() {}
 
-private:
+  private:
     friend class SceneObject;
     friend class Engine;
     friend class RoutineScheduler;

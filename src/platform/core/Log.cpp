@@ -31,7 +31,10 @@ const char* LevelName(eLogLevel i_Level)
 }
 }  // namespace
 
-void Log::SetSink(Sink i_Sink) { CurrentSink() = std::move(i_Sink); }
+void Log::SetSink(Sink i_Sink)
+{
+    CurrentSink() = std::move(i_Sink);
+}
 
 std::string Log::FormatLine(std::string_view i_ObjectName, std::string_view i_Operation,
                             std::string_view i_Message)

@@ -24,7 +24,7 @@ enum class eLogLevel
 
 class Log
 {
-public:
+  public:
     using Sink = std::function<void(eLogLevel, const std::string&)>;
 
     static bool IsEnabled() { return s_Enabled; }
@@ -72,25 +72,29 @@ public:
         return stream.str();
     }
 
-private:
+  private:
     static inline bool s_Enabled = true;
     static inline bool s_Pinned = false;
     static inline eLogLevel s_MinimumLevel = eLogLevel::Info;
 };
 }  // namespace engine
 
-#define GAME_LOG(level, objectName, operation, ...)                                               \
-    do                                                                                             \
-    {                                                                                              \
-        if (::engine::Log::Wants(level))                                                           \
-        {                                                                                          \
+#define GAME_LOG(level, objectName, operation, ...)                                                 \
+    do                                                                                              \
+    {                                                                                               \
+        if (::engine::Log::Wants(level))                                                            \
+        {                                                                                           \
             ::engine::Log::Write(level, objectName, operation, ::engine::Log::Concat(__VA_ARGS__)); \
-        }                                                                                          \
+        }                                                                                           \
     } while (false)
 
-#define LOG_DEBUG(objectName, operation, ...) GAME_LOG(::engine::eLogLevel::Debug, objectName, operation, __VA_ARGS__)
-#define LOG_INFO(objectName, operation, ...) GAME_LOG(::engine::eLogLevel::Info, objectName, operation, __VA_ARGS__)
+#define LOG_DEBUG(objectName, operation, ...) \
+    GAME_LOG(::engine::eLogLevel::Debug, objectName, operation, __VA_ARGS__)
+#define LOG_INFO(objectName, operation, ...) \
+    GAME_LOG(::engine::eLogLevel::Info, objectName, operation, __VA_ARGS__)
 #define LOG_WARNING(objectName, operation, ...) \
     GAME_LOG(::engine::eLogLevel::Warning, objectName, operation, __VA_ARGS__)
-#define LOG_ERROR(objectName, operation, ...) GAME_LOG(::engine::eLogLevel::Error, objectName, operation, __VA_ARGS__)
-#define LOG_FAULT(objectName, operation, ...) GAME_LOG(::engine::eLogLevel::Fault, objectName, operation, __VA_ARGS__)
+#define LOG_ERROR(objectName, operation, ...) \
+    GAME_LOG(::engine::eLogLevel::Error, objectName, operation, __VA_ARGS__)
+#define LOG_FAULT(objectName, operation, ...) \
+    GAME_LOG(::engine::eLogLevel::Fault, objectName, operation, __VA_ARGS__)

@@ -8,7 +8,8 @@ namespace engine
 {
 void MainThreadQueue::Post(Work i_Work, float i_DelaySeconds)
 {
-    const double due = m_RealNow.load(std::memory_order_relaxed) + (i_DelaySeconds > 0.0f ? i_DelaySeconds : 0.0);
+    const double due =
+        m_RealNow.load(std::memory_order_relaxed) + (i_DelaySeconds > 0.0f ? i_DelaySeconds : 0.0);
     std::lock_guard<std::mutex> lock(m_Mutex);
     m_Items.push_back(Item{std::move(i_Work), due});
 }

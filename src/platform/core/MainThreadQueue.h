@@ -10,7 +10,7 @@ namespace engine
 {
 class MainThreadQueue
 {
-public:
+  public:
     using Work = std::function<void()>;
 
     // Any thread.
@@ -23,7 +23,7 @@ public:
     void PublishTime(double i_RealNow) { m_RealNow.store(i_RealNow, std::memory_order_relaxed); }
     std::size_t Pending() const;
 
-private:
+  private:
     struct Item
     {
         Work work;

@@ -29,13 +29,22 @@ inline constexpr Vector3 Up{0.0f, 1.0f, 0.0f};
 inline constexpr Vector3 Forward{0.0f, 0.0f, 1.0f};
 }  // namespace Axis
 
-inline Quaternion IdentityRotation() { return Quaternion(1.0f, 0.0f, 0.0f, 0.0f); }
+inline Quaternion IdentityRotation()
+{
+    return Quaternion(1.0f, 0.0f, 0.0f, 0.0f);
+}
 
 // Rotation from Euler angles in degrees, applied z, then x, then y (the usual order for a
 // y-up, z-forward world).
 Quaternion EulerDegrees(const Vector3& i_Degrees);
 Vector3 ToEulerDegrees(const Quaternion& i_Rotation);
 
-inline float Clamp01(float i_Value) { return i_Value < 0.0f ? 0.0f : (i_Value > 1.0f ? 1.0f : i_Value); }
-inline float Lerp(float i_A, float i_B, float i_T) { return i_A + (i_B - i_A) * i_T; }
+inline float Clamp01(float i_Value)
+{
+    return i_Value < 0.0f ? 0.0f : (i_Value > 1.0f ? 1.0f : i_Value);
+}
+inline float Lerp(float i_A, float i_B, float i_T)
+{
+    return i_A + (i_B - i_A) * i_T;
+}
 }  // namespace engine

@@ -8,7 +8,7 @@ namespace engine
 {
 class Random
 {
-public:
+  public:
     explicit Random(uint64_t i_Seed = 0x853c49e6748fea9bULL) { Seed(i_Seed); }
 
     void Seed(uint64_t i_Seed);
@@ -26,7 +26,7 @@ public:
     static float Range(float i_Min, float i_Max) { return Global().RangeFloat(i_Min, i_Max); }
     static float Value() { return Global().Value01(); }
 
-private:
+  private:
     uint64_t m_State = 0;
     uint64_t m_Increment = 0;
 };

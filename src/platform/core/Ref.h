@@ -14,10 +14,10 @@ class Transform;
 template <class T>
 class Ref
 {
-public:
+  public:
     Ref() = default;
-    Ref(std::nullptr_t) {}  // NOLINT: a null Ref reads naturally as nullptr
-    Ref(T* i_Target);       // NOLINT: implicit, like a pointer
+    Ref(std::nullptr_t) {}                // NOLINT: a null Ref reads naturally as nullptr
+    Ref(T* i_Target);                     // NOLINT: implicit, like a pointer
     Ref(T& i_Target) : Ref(&i_Target) {}  // NOLINT
 
     T* Get() const;
@@ -29,7 +29,7 @@ public:
     bool operator==(const Ref& i_Other) const { return m_Id == i_Other.m_Id; }
     bool operator==(const T* i_Other) const { return Get() == i_Other; }
 
-private:
+  private:
     HandleId m_Id;
 };
 }  // namespace engine

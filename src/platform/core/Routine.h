@@ -31,12 +31,15 @@ struct RoutineHandle
 
 class Routine
 {
-public:
+  public:
     struct promise_type
     {
         uint32_t entry = 0;  // scheduler slot, set when started
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object()
+        {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter
         {
@@ -70,7 +73,7 @@ public:
     // Hands the coroutine to the scheduler; the Routine object is empty afterwards.
     Handle Release() { return std::exchange(m_Handle, {}); }
 
-private:
+  private:
     explicit Routine(Handle i_Handle) : m_Handle(i_Handle) {}
     void Reset()
     {
@@ -118,7 +121,8 @@ struct WaitForSeconds
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle i_Handle) const
     {
-        detail::SuspendOn(i_Handle.promise().entry, detail::eWaitKind::ScaledSeconds, seconds, nullptr, nullptr, {});
+        detail::SuspendOn(i_Handle.promise().entry, detail::eWaitKind::ScaledSeconds, seconds, nullptr,
+                          nullptr, {});
     }
     void await_resume() const noexcept {}
 };
@@ -130,7 +134,8 @@ struct WaitForSecondsRealtime
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle i_Handle) const
     {
-        detail::SuspendOn(i_Handle.promise().entry, detail::eWaitKind::RealSeconds, seconds, nullptr, nullptr, {});
+        detail::SuspendOn(i_Handle.promise().entry, detail::eWaitKind::RealSeconds, seconds, nullptr, nullptr,
+                          {});
     }
     void await_resume() const noexcept {}
 };
@@ -156,9 +161,9 @@ struct WaitUntil
     bool await_ready() { return false; }
     void await_suspend(Routine::Handle i_Handle)
     {
-        detail::SuspendOn(
-            i_Handle.promise().entry, detail::eWaitKind::Condition, 0.0,
-            [](void* i_Self) -> bool { return static_cast<WaitUntil*>(i_Self)->predicate(); }, this, {});
+        detail::SuspendOn(i_Handle.promise().entry, detail::eWaitKind::Condition, 0.0,
+                          [](void* i_Self) -> bool { return static_cast<WaitUntil*>(i_Self)->predicate(); },
+                          this, {});
     }
     void await_resume() const noexcept {}
 };
@@ -171,9 +176,9 @@ struct WaitWhile
     bool await_ready() { return false; }
     void await_suspend(Routine::Handle i_Handle)
     {
-        detail::SuspendOn(
-            i_Handle.promise().entry, detail::eWaitKind::Condition, 0.0,
-            [](void* i_Self) -> bool { return !static_cast<WaitWhile*>(i_Self)->predicate(); }, this, {});
+        detail::SuspendOn(i_Handle.promise().entry, detail::eWaitKind::Condition, 0.0,
+                          [](void* i_Self) -> bool { return !static_cast<WaitWhile*>(i_Self)->predicate(); },
+                          this, {});
     }
     void await_resume() const noexcept {}
 };
@@ -185,7 +190,8 @@ struct WaitForRoutine
     bool await_ready() const noexcept { return !other.IsRunning(); }
     void await_suspend(Routine::Handle i_Handle) const
     {
-        detail::SuspendOn(i_Handle.promise().entry, detail::eWaitKind::OtherRoutine, 0.0, nullptr, nullptr, other);
+        detail::SuspendOn(i_Handle.promise().entry, detail::eWaitKind::OtherRoutine, 0.0, nullptr, nullptr,
+                          other);
     }
     void await_resume() const noexcept {}
 };

@@ -16,7 +16,7 @@ struct Clock;
 
 class RoutineScheduler
 {
-public:
+  public:
     explicit RoutineScheduler(const Clock& i_Clock);
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
@@ -40,7 +40,7 @@ public:
     void Finished(uint32_t i_Entry);
     static RoutineScheduler* Current();
 
-private:
+  private:
     struct Entry
     {
         Routine::Handle coroutine;

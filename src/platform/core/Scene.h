@@ -14,13 +14,13 @@ class SceneObject;
 
 class Scene
 {
-public:
+  public:
     explicit Scene(std::string i_Name) : m_Name(std::move(i_Name)) {}
     const std::string& Name() const { return m_Name; }
     const std::vector<SceneObject*>& Roots() const { return m_Roots; }
     bool IsLoaded() const { return m_Loaded; }
 
-private:
+  private:
     friend class Engine;
     friend class Transform;
     std::string m_Name;
@@ -30,14 +30,14 @@ private:
 
 class AsyncSceneLoad
 {
-public:
+  public:
     float Progress() const { return m_Progress; }
     bool IsDone() const { return m_Done; }
     bool AllowSceneActivation() const { return m_AllowActivation; }
     void SetAllowSceneActivation(bool i_Allow) { m_AllowActivation = i_Allow; }
     const std::string& SceneName() const { return m_SceneName; }
 
-private:
+  private:
     friend class Engine;
     std::string m_SceneName;
     float m_Progress = 0.0f;

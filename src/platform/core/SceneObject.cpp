@@ -64,5 +64,8 @@ void Component::StopRoutine(RoutineHandle& i_Handle)
     i_Handle = {};
 }
 
-void Component::StopAllRoutines() { m_Object->GetEngine().Routines().StopAllOf(*this); }
+void Component::StopAllRoutines()
+{
+    m_Object->GetEngine().Routines().StopAllOf(*this);
+}
 }  // namespace engine

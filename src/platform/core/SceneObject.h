@@ -20,7 +20,7 @@ class Engine;
 
 class SceneObject
 {
-public:
+  public:
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
 
@@ -147,7 +147,7 @@ public:
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return m_Components; }
 
-private:
+  private:
     friend class Engine;
     friend class Scene;
     friend class Transform;
@@ -172,9 +172,18 @@ private:
     std::vector<std::unique_ptr<Component>> m_Components;
 };
 
-inline Transform& Component::GetTransform() const { return m_Object->GetTransform(); }
-inline const std::string& Component::Name() const { return m_Object->Name(); }
-inline bool Component::IsPendingDestroy() const { return m_Destroyed || m_Object->IsPendingDestroy(); }
+inline Transform& Component::GetTransform() const
+{
+    return m_Object->GetTransform();
+}
+inline const std::string& Component::Name() const
+{
+    return m_Object->Name();
+}
+inline bool Component::IsPendingDestroy() const
+{
+    return m_Destroyed || m_Object->IsPendingDestroy();
+}
 
 template <class T>
 T* Component::GetComponent() const
@@ -231,7 +240,8 @@ T* Ref<T>::Get() const
     }
     else
     {
-        static_assert(std::is_base_of_v<Component, T>, "Ref<T> needs a scene object, a transform or a component");
+        static_assert(std::is_base_of_v<Component, T>,
+                      "Ref<T> needs a scene object, a transform or a component");
         return static_cast<T*>(static_cast<Component*>(p));
     }
 }

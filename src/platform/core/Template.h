@@ -13,7 +13,7 @@ class SceneObject;
 
 class Template
 {
-public:
+  public:
     using Builder = std::function<void(SceneObject& i_Root)>;
 
     Template() = default;
@@ -31,7 +31,7 @@ public:
     void Build(SceneObject& i_Root) const { m_Data->builder(i_Root); }
     bool operator==(const Template& i_Other) const { return m_Data == i_Other.m_Data; }
 
-private:
+  private:
     struct Data
     {
         std::string name;

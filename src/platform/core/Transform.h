@@ -13,7 +13,7 @@ class SceneObject;
 
 class Transform
 {
-public:
+  public:
     explicit Transform(SceneObject& i_Owner) : m_Object(&i_Owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -66,7 +66,7 @@ public:
     Transform* Find(std::string_view i_Name) const;
     bool IsChildOf(const Transform& i_Other) const;
 
-private:
+  private:
     friend class SceneObject;
     friend class Engine;
     void MarkDirty() const;

@@ -20,16 +20,16 @@ constexpr HapticShape Shape(std::initializer_list<HapticPulse> i_Pulses)
 }
 
 const std::array<HapticShape, k_HapticPatternCount> k_Shapes{
-    Shape({P{0.0f, 0.30f, 12, 0}}),                                            // Selection
-    Shape({P{0.45f, 0.45f, 35, 70}, P{0.80f, 0.80f, 45, 0}}),                  // Success
-    Shape({P{0.80f, 0.80f, 45, 90}, P{0.45f, 0.45f, 35, 0}}),                  // Warning
+    Shape({P{0.0f, 0.30f, 12, 0}}),                                                     // Selection
+    Shape({P{0.45f, 0.45f, 35, 70}, P{0.80f, 0.80f, 45, 0}}),                           // Success
+    Shape({P{0.80f, 0.80f, 45, 90}, P{0.45f, 0.45f, 35, 0}}),                           // Warning
     Shape({P{0.70f, 0.70f, 40, 60}, P{0.70f, 0.70f, 40, 60}, P{0.70f, 0.70f, 40, 0}}),  // Failure
-    Shape({P{0.35f, 0.35f, 18, 0}}),                                           // LightImpact
-    Shape({P{0.60f, 0.60f, 28, 0}}),                                           // MediumImpact
-    Shape({P{1.00f, 1.00f, 40, 0}}),                                           // HeavyImpact
-    Shape({P{0.0f, 0.90f, 14, 0}}),                                            // RigidImpact
-    Shape({P{0.45f, 0.0f, 45, 0}}),                                            // SoftImpact
-    Shape({}),                                                                 // None
+    Shape({P{0.35f, 0.35f, 18, 0}}),                                                    // LightImpact
+    Shape({P{0.60f, 0.60f, 28, 0}}),                                                    // MediumImpact
+    Shape({P{1.00f, 1.00f, 40, 0}}),                                                    // HeavyImpact
+    Shape({P{0.0f, 0.90f, 14, 0}}),                                                     // RigidImpact
+    Shape({P{0.45f, 0.0f, 45, 0}}),                                                     // SoftImpact
+    Shape({}),                                                                          // None
 };
 
 constexpr std::array<std::string_view, k_HapticPatternCount> k_Names{

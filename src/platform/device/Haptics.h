@@ -6,18 +6,22 @@
 //
 // The patterns, and what each becomes on the phones:
 //
-// | kind         | desktop pulses (motor strength, ms) | Android                                   | iOS                                         |
+// | kind         | desktop pulses (motor strength, ms) | Android                                   | iOS |
 // |--------------|-------------------------------------|-------------------------------------------|---------------------------------------------|
-// | Selection    | high 0.30 for 12                    | predefined EFFECT_TICK                    | UISelectionFeedbackGenerator                |
-// | Success      | 0.45 for 35, gap 70, 0.80 for 45    | waveform {0,35,70,45} amp {0,115,0,205}   | UINotificationFeedbackGenerator .success    |
-// | Warning      | 0.80 for 45, gap 90, 0.45 for 35    | waveform {0,45,90,35} amp {0,205,0,115}   | UINotificationFeedbackGenerator .warning    |
-// | Failure      | 0.70 ×3 for 40, gaps 60             | waveform {0,40,60,40,60,40} amp 180 each  | UINotificationFeedbackGenerator .error      |
-// | LightImpact  | 0.35 for 18                         | one-shot 18 ms, amplitude 90              | UIImpactFeedbackGenerator .light            |
-// | MediumImpact | 0.60 for 28                         | one-shot 28 ms, amplitude 155             | UIImpactFeedbackGenerator .medium           |
-// | HeavyImpact  | 1.00 for 40                         | one-shot 40 ms, amplitude 255             | UIImpactFeedbackGenerator .heavy            |
-// | RigidImpact  | high 0.90 for 14                    | predefined EFFECT_CLICK                   | UIImpactFeedbackGenerator .rigid (13+)      |
-// | SoftImpact   | low 0.45 for 45                     | one-shot 45 ms, amplitude 100             | UIImpactFeedbackGenerator .soft (13+)       |
-// | None         | nothing                             | nothing                                   | nothing                                     |
+// | Selection    | high 0.30 for 12                    | predefined EFFECT_TICK                    |
+// UISelectionFeedbackGenerator                | | Success      | 0.45 for 35, gap 70, 0.80 for 45    |
+// waveform {0,35,70,45} amp {0,115,0,205}   | UINotificationFeedbackGenerator .success    | | Warning      |
+// 0.80 for 45, gap 90, 0.45 for 35    | waveform {0,45,90,35} amp {0,205,0,115}   |
+// UINotificationFeedbackGenerator .warning    | | Failure      | 0.70 ×3 for 40, gaps 60             |
+// waveform {0,40,60,40,60,40} amp 180 each  | UINotificationFeedbackGenerator .error      | | LightImpact  |
+// 0.35 for 18                         | one-shot 18 ms, amplitude 90              | UIImpactFeedbackGenerator
+// .light            | | MediumImpact | 0.60 for 28                         | one-shot 28 ms, amplitude 155 |
+// UIImpactFeedbackGenerator .medium           | | HeavyImpact  | 1.00 for 40                         |
+// one-shot 40 ms, amplitude 255             | UIImpactFeedbackGenerator .heavy            | | RigidImpact  |
+// high 0.90 for 14                    | predefined EFFECT_CLICK                   | UIImpactFeedbackGenerator
+// .rigid (13+)      | | SoftImpact   | low 0.45 for 45                     | one-shot 45 ms, amplitude 100 |
+// UIImpactFeedbackGenerator .soft (13+)       | | None         | nothing                             |
+// nothing                                   | nothing                                     |
 //
 // The two flags travel with every request. i_DefaultToRegularVibrate: where a device cannot play
 // the pattern (Android without amplitude control, an iPhone without a haptic engine), play a plain

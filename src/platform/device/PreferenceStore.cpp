@@ -235,8 +235,9 @@ void PreferenceStore::Load()
     {
         MarkDirty();
     }
-    LOG_FAULT(k_LogName, "Load", "preferences file ", m_File.string(), " is damaged (", reason, "); kept it as ",
-              m_KeptAside.string(), " and starting with the ", m_Values.size(), " sound values");
+    LOG_FAULT(k_LogName, "Load", "preferences file ", m_File.string(), " is damaged (", reason,
+              "); kept it as ", m_KeptAside.string(), " and starting with the ", m_Values.size(),
+              " sound values");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -394,7 +395,8 @@ void PreferenceStore::ReportWriteResult(bool i_Ok, const std::string& i_Error)
     if (!m_FailureReported)
     {
         m_FailureReported = true;
-        std::fprintf(stderr, "game: cannot save progress to %s (%s); progress since the last save may be lost\n",
+        std::fprintf(stderr,
+                     "game: cannot save progress to %s (%s); progress since the last save may be lost\n",
                      m_File.string().c_str(), i_Error.c_str());
     }
     m_InFailureStreak = true;

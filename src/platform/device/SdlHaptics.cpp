@@ -24,7 +24,8 @@ SdlHaptics::SdlHaptics(Engine& i_Engine) : m_Engine(i_Engine)
     m_Started = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_HAPTIC) == 0;
     if (!m_Started)
     {
-        LOG_INFO("Haptics", "SdlHaptics", "no controller support: vibrations are not felt (", SDL_GetError(), ")");
+        LOG_INFO("Haptics", "SdlHaptics", "no controller support: vibrations are not felt (", SDL_GetError(),
+                 ")");
         m_SaidNoDevice = true;
     }
     i_Engine.AddService(*this);
@@ -76,7 +77,8 @@ bool SdlHaptics::FindDevice()
         if (controller != nullptr && SDL_GameControllerHasRumble(controller) == SDL_TRUE)
         {
             m_Controller = controller;
-            LOG_INFO("Haptics", "FindDevice", "vibrations play on the controller ", SDL_GameControllerName(controller));
+            LOG_INFO("Haptics", "FindDevice", "vibrations play on the controller ",
+                     SDL_GameControllerName(controller));
         }
         else if (controller != nullptr)
         {
@@ -86,7 +88,8 @@ bool SdlHaptics::FindDevice()
     for (int i = 0; i < SDL_NumHaptics() && m_Controller == nullptr && m_Haptic == nullptr; ++i)
     {
         SDL_Haptic* haptic = SDL_HapticOpen(i);
-        if (haptic != nullptr && SDL_HapticRumbleSupported(haptic) == SDL_TRUE && SDL_HapticRumbleInit(haptic) == 0)
+        if (haptic != nullptr && SDL_HapticRumbleSupported(haptic) == SDL_TRUE &&
+            SDL_HapticRumbleInit(haptic) == 0)
         {
             m_Haptic = haptic;
             LOG_INFO("Haptics", "FindDevice", "vibrations play on the haptic device ", SDL_HapticName(i));
@@ -103,7 +106,8 @@ bool SdlHaptics::FindDevice()
     }
     if (!m_SaidNoDevice)
     {
-        LOG_INFO("Haptics", "FindDevice", "no controller or haptic device that can rumble: vibrations are not felt");
+        LOG_INFO("Haptics", "FindDevice",
+                 "no controller or haptic device that can rumble: vibrations are not felt");
         m_SaidNoDevice = true;
     }
     return false;
@@ -113,7 +117,8 @@ void SdlHaptics::Pulse(const HapticPulse& i_Pulse)
 {
     if (m_Controller != nullptr)
     {
-        SDL_GameControllerRumble(m_Controller, Strength(i_Pulse.low), Strength(i_Pulse.high), i_Pulse.milliseconds);
+        SDL_GameControllerRumble(m_Controller, Strength(i_Pulse.low), Strength(i_Pulse.high),
+                                 i_Pulse.milliseconds);
     }
     else if (m_Haptic != nullptr)
     {

@@ -122,15 +122,24 @@ const char* ToString(eWebResult i_Result)
 {
     switch (i_Result)
     {
-        case eWebResult::Ok: return "Ok";
-        case eWebResult::NotModified: return "NotModified";
-        case eWebResult::HttpError: return "HttpError";
-        case eWebResult::Timeout: return "Timeout";
-        case eWebResult::TooLarge: return "TooLarge";
-        case eWebResult::Refused: return "Refused";
-        case eWebResult::NetworkError: return "NetworkError";
-        case eWebResult::FileError: return "FileError";
-        case eWebResult::Cancelled: return "Cancelled";
+        case eWebResult::Ok:
+            return "Ok";
+        case eWebResult::NotModified:
+            return "NotModified";
+        case eWebResult::HttpError:
+            return "HttpError";
+        case eWebResult::Timeout:
+            return "Timeout";
+        case eWebResult::TooLarge:
+            return "TooLarge";
+        case eWebResult::Refused:
+            return "Refused";
+        case eWebResult::NetworkError:
+            return "NetworkError";
+        case eWebResult::FileError:
+            return "FileError";
+        case eWebResult::Cancelled:
+            return "Cancelled";
     }
     return "?";
 }
@@ -182,9 +191,9 @@ bool WebRequest::IsPlainFileName(std::string_view i_Name)
     {
         return false;
     }
-    return std::none_of(i_Name.begin(), i_Name.end(),
-                        [](char c)
-                        { return c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 0x20; });
+    return std::none_of(
+        i_Name.begin(), i_Name.end(),
+        [](char c) { return c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 0x20; });
 }
 
 WebResponse WebRequest::Perform(std::string_view i_Url, const WebRequestOptions& i_Options,
@@ -249,7 +258,8 @@ WebResponse WebRequest::Perform(std::string_view i_Url, const WebRequestOptions&
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max(1, i_Options.TimeoutMs)));
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max(1, i_Options.ConnectTimeoutMs)));
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
+                     static_cast<long>(std::max(1, i_Options.ConnectTimeoutMs)));
     curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(i_Options.MaxBytes));
     curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &OnBody);

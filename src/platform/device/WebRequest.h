@@ -51,22 +51,22 @@ struct WebRequestOptions
 {
     static constexpr std::size_t k_DefaultMaxBytes = 8u * 1024u * 1024u;
 
-    std::string Method = "GET";         // "GET" or "POST"
-    std::vector<std::string> Headers;   // "Name: value"
-    std::string Body;                   // sent with POST
+    std::string Method = "GET";        // "GET" or "POST"
+    std::vector<std::string> Headers;  // "Name: value"
+    std::string Body;                  // sent with POST
     std::size_t MaxBytes = k_DefaultMaxBytes;
-    int TimeoutMs = 10000;              // the whole transfer
+    int TimeoutMs = 10000;  // the whole transfer
     int ConnectTimeoutMs = 5000;
-    bool AllowFile = false;             // file:// addresses (offline tuning, tests)
-    std::string SaveAs;                 // a plain file name: the body goes to SaveFolder
-    std::filesystem::path SaveFolder;   // Send fills "<data dir>/downloads" when empty
+    bool AllowFile = false;            // file:// addresses (offline tuning, tests)
+    std::string SaveAs;                // a plain file name: the body goes to SaveFolder
+    std::filesystem::path SaveFolder;  // Send fills "<data dir>/downloads" when empty
 };
 
 struct WebResponse
 {
     eWebResult Result = eWebResult::NetworkError;
     long Status = 0;
-    std::string Body;  // empty when saved to a file
+    std::string Body;                                          // empty when saved to a file
     std::vector<std::pair<std::string, std::string>> Headers;  // names in lower case
     std::string Error;
     std::filesystem::path SavedTo;

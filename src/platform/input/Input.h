@@ -26,7 +26,7 @@ struct PointerEvent
 
 class Input
 {
-public:
+  public:
     static Input& Instance();
 
     // Readers.
@@ -78,7 +78,7 @@ public:
         m_Pressed = false;
     }
 
-private:
+  private:
     Input() { m_Queue.reserve(32); }
     std::vector<PointerEvent> m_Queue;
     Vector2 m_Position{0.0f};

@@ -28,8 +28,7 @@ class Keyboard
     {
         return i_A.size() == i_B.size() &&
                std::equal(i_A.begin(), i_A.end(), i_B.begin(),
-                          [](char a, char b)
-                          {
+                          [](char a, char b) {
                               return std::tolower(static_cast<unsigned char>(a)) ==
                                      std::tolower(static_cast<unsigned char>(b));
                           });

@@ -27,9 +27,9 @@ bool SdlInputAdapter::Translate(const SDL_Event& i_Event, Input& io_Input)
             {
                 return e.which == SDL_TOUCH_MOUSEID;
             }
-            const Vector2 at =
-                Vector2(static_cast<float>(e.x) * m_PixelsPerPoint, static_cast<float>(e.y) * m_PixelsPerPoint) -
-                m_Origin;
+            const Vector2 at = Vector2(static_cast<float>(e.x) * m_PixelsPerPoint,
+                                       static_cast<float>(e.y) * m_PixelsPerPoint) -
+                               m_Origin;
             const bool down = i_Event.type == SDL_MOUSEBUTTONDOWN;
             if (down == m_MouseDown)
             {
@@ -46,9 +46,9 @@ bool SdlInputAdapter::Translate(const SDL_Event& i_Event, Input& io_Input)
             {
                 return e.which == SDL_TOUCH_MOUSEID;
             }
-            io_Input.QueueMove(
-                Vector2(static_cast<float>(e.x) * m_PixelsPerPoint, static_cast<float>(e.y) * m_PixelsPerPoint) -
-                m_Origin);
+            io_Input.QueueMove(Vector2(static_cast<float>(e.x) * m_PixelsPerPoint,
+                                       static_cast<float>(e.y) * m_PixelsPerPoint) -
+                               m_Origin);
             return true;
         }
         case SDL_FINGERDOWN:

@@ -54,7 +54,8 @@ ScreenRect GameViewport::Fit(int i_Width, int i_Height)
     if (aspect > S().widest)
     {
         // Too wide (a tablet, a desktop window): bars at the sides.
-        rect.width = std::clamp(static_cast<int>(std::lround(static_cast<float>(height) * S().widest)), 1, width);
+        rect.width =
+            std::clamp(static_cast<int>(std::lround(static_cast<float>(height) * S().widest)), 1, width);
         rect.x = (width - rect.width) / 2;
     }
     else if (aspect < S().narrowest)

@@ -102,9 +102,10 @@ std::unique_ptr<Window> Window::Create(const WindowConfig& i_Config, std::string
         if (driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0))
         {
             const char* display = std::getenv("DISPLAY");
-            o_Error = std::string("no display server answers") +
-                      (display != nullptr && display[0] != '\0' ? std::string(" on DISPLAY=") + display : "") +
-                      " (only SDL's " + driver + " video driver started)";
+            o_Error =
+                std::string("no display server answers") +
+                (display != nullptr && display[0] != '\0' ? std::string(" on DISPLAY=") + display : "") +
+                " (only SDL's " + driver + " video driver started)";
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             return nullptr;
         }
@@ -207,14 +208,15 @@ uint32_t Window::SdlWindowId() const
 void Window::SetIcon(const CpuImage& i_Image)
 {
     if (m_Offscreen || i_Image.width <= 0 || i_Image.height <= 0 ||
-        i_Image.rgba.size() < static_cast<std::size_t>(i_Image.width) * static_cast<std::size_t>(i_Image.height) * 4)
+        i_Image.rgba.size() <
+            static_cast<std::size_t>(i_Image.width) * static_cast<std::size_t>(i_Image.height) * 4)
     {
         return;
     }
     // The surface borrows the pixels; SDL copies them into the window's icon.
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(i_Image.rgba.data()), i_Image.width,
-                                                              i_Image.height, 32, i_Image.width * 4,
-                                                              SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(i_Image.rgba.data()), i_Image.width,
+                                           i_Image.height, 32, i_Image.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (surface != nullptr)
     {
         SDL_SetWindowIcon(m_Window, surface);

@@ -40,12 +40,18 @@ std::string Describe(const json& i_Node)
 {
     switch (i_Node.type())
     {
-        case json::value_t::null: return "null";
-        case json::value_t::boolean: return "a boolean";
-        case json::value_t::string: return "a string";
-        case json::value_t::array: return "an array";
-        case json::value_t::object: return "an object";
-        default: return i_Node.dump();
+        case json::value_t::null:
+            return "null";
+        case json::value_t::boolean:
+            return "a boolean";
+        case json::value_t::string:
+            return "a string";
+        case json::value_t::array:
+            return "an array";
+        case json::value_t::object:
+            return "an object";
+        default:
+            return i_Node.dump();
     }
 }
 
@@ -79,8 +85,8 @@ int Integer(const json& i_Node, std::string_view i_Key, int i_Min, int i_Max)
     const int64_t value = i_Node.get<int64_t>();
     if (value < i_Min || value > i_Max)
     {
-        Fail(i_Key, "expected an integer in [" + std::to_string(i_Min) + ", " + std::to_string(i_Max) + "], got " +
-                        i_Node.dump());
+        Fail(i_Key, "expected an integer in [" + std::to_string(i_Min) + ", " + std::to_string(i_Max) +
+                        "], got " + i_Node.dump());
     }
     return static_cast<int>(value);
 }
@@ -114,7 +120,8 @@ E Choice(const json& i_Node, std::string_view i_Key, const std::pair<const char*
         list += list.empty() ? "" : ", ";
         list += '"' + std::string(name) + '"';
     }
-    Fail(i_Key, "expected one of " + list + ", got " + (i_Node.is_string() ? i_Node.dump() : Describe(i_Node)));
+    Fail(i_Key,
+         "expected one of " + list + ", got " + (i_Node.is_string() ? i_Node.dump() : Describe(i_Node)));
 }
 
 void Apply(const json& i_Root, AdScenario& o_Scenario)
@@ -133,12 +140,18 @@ void Apply(const json& i_Root, AdScenario& o_Scenario)
             }
             o_Scenario.seed = node.get<uint64_t>();
         }
-        else if (key == "initLatency") o_Scenario.initLatency = Range(node, key, 60.0f);
-        else if (key == "consentDialogState") o_Scenario.consentDialogState = Integer(node, key, 0, 2);
-        else if (key == "fillRate") o_Scenario.fillRate = static_cast<float>(Number(node, key, 0.0, 1.0));
-        else if (key == "loadLatency") o_Scenario.loadLatency = Range(node, key, 600.0f);
-        else if (key == "loadFailCode") o_Scenario.loadFailCode = Integer(node, key, -100000, 100000);
-        else if (key == "showFailRate") o_Scenario.showFailRate = static_cast<float>(Number(node, key, 0.0, 1.0));
+        else if (key == "initLatency")
+            o_Scenario.initLatency = Range(node, key, 60.0f);
+        else if (key == "consentDialogState")
+            o_Scenario.consentDialogState = Integer(node, key, 0, 2);
+        else if (key == "fillRate")
+            o_Scenario.fillRate = static_cast<float>(Number(node, key, 0.0, 1.0));
+        else if (key == "loadLatency")
+            o_Scenario.loadLatency = Range(node, key, 600.0f);
+        else if (key == "loadFailCode")
+            o_Scenario.loadFailCode = Integer(node, key, -100000, 100000);
+        else if (key == "showFailRate")
+            o_Scenario.showFailRate = static_cast<float>(Number(node, key, 0.0, 1.0));
         else if (key == "showFailCodes")
         {
             if (!node.is_array() || node.empty())
@@ -151,7 +164,8 @@ void Apply(const json& i_Root, AdScenario& o_Scenario)
                 o_Scenario.showFailCodes.push_back(Integer(code, key, -100000, 100000));
             }
         }
-        else if (key == "displayLatency") o_Scenario.displayLatency = Range(node, key, 10.0f);
+        else if (key == "displayLatency")
+            o_Scenario.displayLatency = Range(node, key, 10.0f);
         else if (key == "interstitialCloseDelay")
             o_Scenario.interstitialCloseDelay = static_cast<float>(Number(node, key, 0.0, 60.0));
         else if (key == "rewardedDuration")
@@ -168,7 +182,8 @@ void Apply(const json& i_Root, AdScenario& o_Scenario)
             o_Scenario.closeNeverComesRate = static_cast<float>(Number(node, key, 0.0, 1.0));
         else if (key == "duplicateCallbackRate")
             o_Scenario.duplicateCallbackRate = static_cast<float>(Number(node, key, 0.0, 1.0));
-        else if (key == "bannerFillRate") o_Scenario.bannerFillRate = static_cast<float>(Number(node, key, 0.0, 1.0));
+        else if (key == "bannerFillRate")
+            o_Scenario.bannerFillRate = static_cast<float>(Number(node, key, 0.0, 1.0));
         else if (key == "bannerRefreshSeconds")
             o_Scenario.bannerRefreshSeconds = static_cast<float>(Number(node, key, 1.0, 3600.0));
         else if (key == "viewer")
@@ -179,11 +194,12 @@ void Apply(const json& i_Root, AdScenario& o_Scenario)
         }
         else
         {
-            Fail(key,
-                 "unknown key; expected one of: seed, initLatency, consentDialogState, fillRate, loadLatency, "
-                 "loadFailCode, showFailRate, showFailCodes, displayLatency, interstitialCloseDelay, "
-                 "rewardedDuration, rewardTiming, rewardAfterCloseDelay, closeNeverComesRate, "
-                 "duplicateCallbackRate, bannerFillRate, bannerRefreshSeconds, viewer");
+            Fail(
+                key,
+                "unknown key; expected one of: seed, initLatency, consentDialogState, fillRate, loadLatency, "
+                "loadFailCode, showFailRate, showFailCodes, displayLatency, interstitialCloseDelay, "
+                "rewardedDuration, rewardTiming, rewardAfterCloseDelay, closeNeverComesRate, "
+                "duplicateCallbackRate, bannerFillRate, bannerRefreshSeconds, viewer");
         }
     }
 }
@@ -194,7 +210,8 @@ std::string_view DefaultAdScenarioText()
     return k_DefaultScenario;
 }
 
-std::optional<AdScenario> ParseAdScenario(std::string_view i_Text, std::string_view i_FileName, std::string& o_Error)
+std::optional<AdScenario> ParseAdScenario(std::string_view i_Text, std::string_view i_FileName,
+                                          std::string& o_Error)
 {
     const json root = json::parse(i_Text, nullptr, false);
     if (root.is_discarded())

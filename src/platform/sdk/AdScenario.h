@@ -58,7 +58,8 @@ struct AdScenario
 std::string_view DefaultAdScenarioText();
 
 // nullptr-like empty optional with o_Error "<i_FileName>: <key>: expected ..., got ..." on refusal.
-std::optional<AdScenario> ParseAdScenario(std::string_view i_Text, std::string_view i_FileName, std::string& o_Error);
+std::optional<AdScenario> ParseAdScenario(std::string_view i_Text, std::string_view i_FileName,
+                                          std::string& o_Error);
 // Reads and parses a file; a missing or unreadable file is refused with its path.
 std::optional<AdScenario> LoadAdScenarioFile(const std::string& i_Path, std::string& o_Error);
 }  // namespace engine::sdk

@@ -37,8 +37,8 @@ Image& Panel(RectTransform& i_Rect, const char* i_Sprite, const Color& i_Color, 
     return image;
 }
 
-Text& Label(const char* i_Name, Transform& i_Parent, Vector2 i_Position, Vector2 i_Size, std::string_view i_Text,
-            float i_FontSize, const Color& i_Color)
+Text& Label(const char* i_Name, Transform& i_Parent, Vector2 i_Position, Vector2 i_Size,
+            std::string_view i_Text, float i_FontSize, const Color& i_Color)
 {
     RectTransform& rect = Element(i_Name, i_Parent, Vector2(0.5f), Vector2(0.5f), i_Position, i_Size);
     Text& text = rect.Object().AddComponent<Text>();
@@ -76,16 +76,16 @@ void AdTestCreatives::Build()
     Transform& top = root.GetTransform();
 
     // Banner strip, stretched along the bottom edge; its height is set per frame.
-    RectTransform& banner = Element("TestBanner", top, Vector2(0.0f, 0.0f), Vector2(1.0f, 0.0f), Vector2(0.0f),
-                                    Vector2(0.0f, 150.0f));
+    RectTransform& banner = Element("TestBanner", top, Vector2(0.0f, 0.0f), Vector2(1.0f, 0.0f),
+                                    Vector2(0.0f), Vector2(0.0f, 150.0f));
     banner.SetPivot(Vector2(0.5f, 0.0f));
     banner.SetAnchoredPosition(Vector2(0.0f));
     Panel(banner, "White", Colors::White, true);
     m_BannerRect = &banner;
     m_BannerObject = &banner.Object();
     {
-        RectTransform& label = Element("Label", banner.GetTransform(), Vector2(0.0f), Vector2(1.0f), Vector2(0.0f),
-                                       Vector2(0.0f));
+        RectTransform& label = Element("Label", banner.GetTransform(), Vector2(0.0f), Vector2(1.0f),
+                                       Vector2(0.0f), Vector2(0.0f));
         Text& text = label.Object().AddComponent<Text>();
         text.SetText("test ad  |  banner");
         text.SetFontSize(44.0f);
@@ -98,42 +98,45 @@ void AdTestCreatives::Build()
 
     // Full-screen card: a dimmed backdrop that takes every tap, the card, the labels, the
     // progress bar of the rewarded video and the close button.
-    RectTransform& screen = Element("TestFullscreen", top, Vector2(0.0f), Vector2(1.0f), Vector2(0.0f), Vector2(0.0f));
+    RectTransform& screen =
+        Element("TestFullscreen", top, Vector2(0.0f), Vector2(1.0f), Vector2(0.0f), Vector2(0.0f));
     Panel(screen, "White", Color(0.05f, 0.05f, 0.08f, 0.92f), true);
     m_Fullscreen = &screen.Object();
-    RectTransform& card = Element("Card", screen.GetTransform(), Vector2(0.5f), Vector2(0.5f), Vector2(0.0f, 40.0f),
-                                  Vector2(900.0f, 1150.0f));
+    RectTransform& card = Element("Card", screen.GetTransform(), Vector2(0.5f), Vector2(0.5f),
+                                  Vector2(0.0f, 40.0f), Vector2(900.0f, 1150.0f));
     Panel(card, "RoundedRect", Color(0.97f, 0.96f, 0.92f, 1.0f), false);
     Transform& cardTransform = card.GetTransform();
-    m_Title = &Label("Title", cardTransform, Vector2(0.0f, 380.0f), Vector2(860.0f, 160.0f), "test ad", 120.0f, k_Ink);
-    m_Kind = &Label("Kind", cardTransform, Vector2(0.0f, 240.0f), Vector2(860.0f, 90.0f), "interstitial", 60.0f,
-                    Color(0.35f, 0.35f, 0.42f, 1.0f));
+    m_Title = &Label("Title", cardTransform, Vector2(0.0f, 380.0f), Vector2(860.0f, 160.0f), "test ad",
+                     120.0f, k_Ink);
+    m_Kind = &Label("Kind", cardTransform, Vector2(0.0f, 240.0f), Vector2(860.0f, 90.0f), "interstitial",
+                    60.0f, Color(0.35f, 0.35f, 0.42f, 1.0f));
     RectTransform& art = Element("Art", cardTransform, Vector2(0.5f), Vector2(0.5f), Vector2(0.0f, 10.0f),
                                  Vector2(320.0f, 320.0f));
     Panel(art, "PlayVideo", k_Accent, false);
-    m_Status = &Label("Status", cardTransform, Vector2(0.0f, -250.0f), Vector2(860.0f, 80.0f), "", 54.0f, k_Ink);
+    m_Status =
+        &Label("Status", cardTransform, Vector2(0.0f, -250.0f), Vector2(860.0f, 80.0f), "", 54.0f, k_Ink);
 
-    RectTransform& bar = Element("Progress", cardTransform, Vector2(0.5f), Vector2(0.5f), Vector2(0.0f, -350.0f),
-                                 Vector2(760.0f, 44.0f));
+    RectTransform& bar = Element("Progress", cardTransform, Vector2(0.5f), Vector2(0.5f),
+                                 Vector2(0.0f, -350.0f), Vector2(760.0f, 44.0f));
     Panel(bar, "RoundedRect", Color(0.80f, 0.80f, 0.84f, 1.0f), false);
-    RectTransform& fillRect = Element("Fill", bar.GetTransform(), Vector2(0.0f), Vector2(1.0f), Vector2(0.0f),
-                                      Vector2(0.0f));
+    RectTransform& fillRect =
+        Element("Fill", bar.GetTransform(), Vector2(0.0f), Vector2(1.0f), Vector2(0.0f), Vector2(0.0f));
     Image& fill = Panel(fillRect, "RoundedRect", k_Accent, false);
     fill.SetFillMethod(eFillMethod::Horizontal);
     fill.SetFillAmount(0.0f);
     m_ProgressFill = &fill;
     m_ProgressBar = &bar.Object();
 
-    RectTransform& close = Element("Close", cardTransform, Vector2(0.5f), Vector2(0.5f), Vector2(0.0f, -470.0f),
-                                   Vector2(420.0f, 120.0f));
+    RectTransform& close = Element("Close", cardTransform, Vector2(0.5f), Vector2(0.5f),
+                                   Vector2(0.0f, -470.0f), Vector2(420.0f, 120.0f));
     Image& closeImage = Panel(close, "RoundedRect", Color(0.18f, 0.55f, 0.95f, 1.0f), true);
     Button& button = close.Object().AddComponent<Button>();
     button.SetTargetGraphic(&closeImage);
     button.AddClickListener([this] { m_Network.PressClose(); });
     m_Close = &button;
     m_CloseObject = &close.Object();
-    m_CloseLabel =
-        &Label("Label", close.GetTransform(), Vector2(0.0f), Vector2(400.0f, 110.0f), "CLOSE", 58.0f, Colors::White);
+    m_CloseLabel = &Label("Label", close.GetTransform(), Vector2(0.0f), Vector2(400.0f, 110.0f), "CLOSE",
+                          58.0f, Colors::White);
     screen.Object().SetActive(false);
 }
 
@@ -226,15 +229,34 @@ void AdTestCreatives::Update(const FullscreenView& i_Fullscreen, const BannerVie
     }
     if (rewarded)
     {
-        const float progress = i_Fullscreen.duration > 0.0f ? i_Fullscreen.elapsed / i_Fullscreen.duration : 1.0f;
+        const float progress =
+            i_Fullscreen.duration > 0.0f ? i_Fullscreen.elapsed / i_Fullscreen.duration : 1.0f;
         m_ProgressFill->SetFillAmount(progress);
     }
 }
 
-SceneObject* AdTestCreatives::FullscreenRoot() const { return m_Fullscreen.Get(); }
-SceneObject* AdTestCreatives::BannerRoot() const { return m_BannerObject.Get(); }
-Button* AdTestCreatives::CloseButton() const { return m_Close.Get(); }
-Text* AdTestCreatives::TitleText() const { return m_Title.Get(); }
-Text* AdTestCreatives::StatusText() const { return m_Status.Get(); }
-Image* AdTestCreatives::ProgressFill() const { return m_ProgressFill.Get(); }
+SceneObject* AdTestCreatives::FullscreenRoot() const
+{
+    return m_Fullscreen.Get();
+}
+SceneObject* AdTestCreatives::BannerRoot() const
+{
+    return m_BannerObject.Get();
+}
+Button* AdTestCreatives::CloseButton() const
+{
+    return m_Close.Get();
+}
+Text* AdTestCreatives::TitleText() const
+{
+    return m_Title.Get();
+}
+Text* AdTestCreatives::StatusText() const
+{
+    return m_Status.Get();
+}
+Image* AdTestCreatives::ProgressFill() const
+{
+    return m_ProgressFill.Get();
+}
 }  // namespace engine::sdk

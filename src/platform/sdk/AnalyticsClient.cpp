@@ -21,11 +21,21 @@ void AppendEscaped(std::string& o_Out, std::string_view i_Text)
         const auto u = static_cast<unsigned char>(c);
         switch (c)
         {
-            case '"': o_Out += "\\\""; break;
-            case '\\': o_Out += "\\\\"; break;
-            case '\n': o_Out += "\\n"; break;
-            case '\r': o_Out += "\\r"; break;
-            case '\t': o_Out += "\\t"; break;
+            case '"':
+                o_Out += "\\\"";
+                break;
+            case '\\':
+                o_Out += "\\\\";
+                break;
+            case '\n':
+                o_Out += "\\n";
+                break;
+            case '\r':
+                o_Out += "\\r";
+                break;
+            case '\t':
+                o_Out += "\\t";
+                break;
             default:
                 if (u < 0x20)
                 {
@@ -168,8 +178,8 @@ bool AnalyticsClient::DrainFor(int i_Milliseconds)
     return empty;
 }
 
-void AnalyticsClient::Log(std::string_view i_Type, std::string_view i_Name, std::span<const AnalyticsParam> i_Params,
-                          std::optional<double> i_Value)
+void AnalyticsClient::Log(std::string_view i_Type, std::string_view i_Name,
+                          std::span<const AnalyticsParam> i_Params, std::optional<double> i_Value)
 {
     const std::uint64_t seq = m_NextSeq++;
     std::string& line = m_Line;
@@ -206,9 +216,15 @@ void AnalyticsClient::Log(std::string_view i_Type, std::string_view i_Name, std:
         line += ':';
         switch (param.Kind)
         {
-            case AnalyticsParam::eKind::String: AppendString(line, param.Text); break;
-            case AnalyticsParam::eKind::Long: AppendInt(line, param.Long); break;
-            case AnalyticsParam::eKind::Double: AppendDouble(line, param.Double); break;
+            case AnalyticsParam::eKind::String:
+                AppendString(line, param.Text);
+                break;
+            case AnalyticsParam::eKind::Long:
+                AppendInt(line, param.Long);
+                break;
+            case AnalyticsParam::eKind::Double:
+                AppendDouble(line, param.Double);
+                break;
         }
     }
     line += "},\"device\":";
@@ -236,7 +252,8 @@ void AnalyticsClient::Flush()
     }
     m_FlushRequested = true;
     m_Wake.notify_all();
-    m_CommittedWake.wait_for(lock, std::chrono::seconds(5), [&] { return m_TakenThrough >= target || m_Stop; });
+    m_CommittedWake.wait_for(lock, std::chrono::seconds(5),
+                             [&] { return m_TakenThrough >= target || m_Stop; });
 }
 
 bool AnalyticsClient::CommitPending()
@@ -375,19 +392,22 @@ bool AnalyticsClient::UploadOnce(EventQueue& i_Events, bool i_Force)
         (accepted ? m_Uploaded : m_Rejected).fetch_add(rows.size(), std::memory_order_relaxed);
         if (refused)
         {
-            PostLog(m_Queue, eLogLevel::Warning, "AnalyticsClient", "Upload", m_Options.Service, ": the collector refused a batch of ",
-                    rows.size(), " events with ", response.Status, "; they are dropped");
+            PostLog(m_Queue, eLogLevel::Warning, "AnalyticsClient", "Upload", m_Options.Service,
+                    ": the collector refused a batch of ", rows.size(), " events with ", response.Status,
+                    "; they are dropped");
         }
         m_BackoffMs = 0;
         return true;
     }
     if (m_BackoffMs == 0)
     {
-        PostLog(m_Queue, eLogLevel::Warning, "AnalyticsClient", "Upload", m_Options.Service, ": upload failed (",
-                ToString(response.Result), " ", response.Error, "); the events stay queued and are retried");
+        PostLog(m_Queue, eLogLevel::Warning, "AnalyticsClient", "Upload", m_Options.Service,
+                ": upload failed (", ToString(response.Result), " ", response.Error,
+                "); the events stay queued and are retried");
     }
     m_Failures.fetch_add(1, std::memory_order_relaxed);
-    m_BackoffMs = m_BackoffMs == 0 ? m_Options.BackoffMinMs : std::min(m_Options.BackoffMaxMs, m_BackoffMs * 2);
+    m_BackoffMs =
+        m_BackoffMs == 0 ? m_Options.BackoffMinMs : std::min(m_Options.BackoffMaxMs, m_BackoffMs * 2);
     return false;
 }
 

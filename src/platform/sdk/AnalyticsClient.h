@@ -155,8 +155,8 @@ class AnalyticsClient
     bool m_UploadSoon = false;
     bool m_FlushRequested = false;
     std::uint64_t m_TakenThrough = 0;  // events taken from m_Front and committed
-    std::uint64_t m_LastLogged = 0;     // seq of the newest event in m_Front
-    bool m_QueueReady = false;           // the committer has opened (or failed to open) the queue
+    std::uint64_t m_LastLogged = 0;    // seq of the newest event in m_Front
+    bool m_QueueReady = false;         // the committer has opened (or failed to open) the queue
 
     std::atomic<std::uint64_t> m_Logged{0};
     std::atomic<std::uint64_t> m_Committed{0};

@@ -98,8 +98,8 @@ bool GameAnalyticsSdk::SetCustomDimension01(std::string_view i_Value)
 void GameAnalyticsSdk::NewDesignEvent(std::string_view i_EventName, double i_Value)
 {
     const AnalyticsParam dimension = AnalyticsParam::Str("custom_01", m_Dimension01);
-    m_Client.Log("design", i_EventName, std::span<const AnalyticsParam>(&dimension, m_Dimension01.empty() ? 0 : 1),
-                 i_Value);
+    m_Client.Log("design", i_EventName,
+                 std::span<const AnalyticsParam>(&dimension, m_Dimension01.empty() ? 0 : 1), i_Value);
 }
 
 void GameAnalyticsSdk::NewProgressionEvent(eProgressionStatus i_Status, std::string_view i_Progression)
@@ -221,7 +221,8 @@ void AnalyticsClients::DrainFor(int i_Milliseconds)
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(i_Milliseconds);
     for (auto& client : m_Clients)
     {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
         client->DrainFor(static_cast<int>(std::max<long long>(0, left.count())));
     }
 }

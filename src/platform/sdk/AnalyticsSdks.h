@@ -32,7 +32,8 @@ class FacebookSdk
     void Init(std::function<void()> i_OnInitialized);
     bool IsInitialized() const { return m_IsInitialized; }
     void ActivateApp();
-    void LogAppEvent(std::string_view i_Name, std::optional<double> i_ValueToSum, std::span<const AnalyticsParam> i_Params);
+    void LogAppEvent(std::string_view i_Name, std::optional<double> i_ValueToSum,
+                     std::span<const AnalyticsParam> i_Params);
     void SetUserID(std::string_view i_UserId);
     void UpdateUserProperties(std::span<const AnalyticsParam> i_Properties);
 

@@ -53,7 +53,8 @@ bool EventQueue::Exec(const char* i_Sql, std::string* o_Error)
 bool EventQueue::OpenFile(const std::filesystem::path& i_File, std::string& o_Error)
 {
     Close();
-    if (sqlite3_open_v2(i_File.c_str(), &m_Db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+    if (sqlite3_open_v2(i_File.c_str(), &m_Db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK)
     {
         o_Error = m_Db != nullptr ? sqlite3_errmsg(m_Db) : "cannot open";
@@ -110,8 +111,8 @@ bool EventQueue::Open(const std::filesystem::path& i_File, std::string& o_Note)
                  ") and cannot be set aside (" + asideError + ")";
         return false;
     }
-    o_Note = "the event queue " + i_File.string() + " is damaged (" + error + "); set aside as " + aside.string() +
-             ", a new queue is started";
+    o_Note = "the event queue " + i_File.string() + " is damaged (" + error + "); set aside as " +
+             aside.string() + ", a new queue is started";
     return OpenFile(i_File, error);
 }
 
@@ -147,7 +148,8 @@ bool EventQueue::Append(std::span<const std::string_view> i_Lines, std::size_t i
         const std::int64_t excess = rows - static_cast<std::int64_t>(i_Cap);
         if (excess > 0)
         {
-            Statement drop(m_Db, "DELETE FROM events WHERE seq IN (SELECT seq FROM events ORDER BY seq LIMIT ?1);");
+            Statement drop(m_Db,
+                           "DELETE FROM events WHERE seq IN (SELECT seq FROM events ORDER BY seq LIMIT ?1);");
             sqlite3_bind_int64(drop.Get(), 1, excess);
             sqlite3_step(drop.Get());
             Statement counter(m_Db, "UPDATE meta SET value = value + ?1 WHERE key = 'dropped';");
@@ -172,7 +174,8 @@ std::vector<EventQueue::Row> EventQueue::Peek(std::size_t i_Max)
         Row row;
         row.Seq = sqlite3_column_int64(select.Get(), 0);
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select.Get(), 1));
-        row.Line.assign(text != nullptr ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(select.Get(), 1)));
+        row.Line.assign(text != nullptr ? text : "",
+                        static_cast<std::size_t>(sqlite3_column_bytes(select.Get(), 1)));
         rows.push_back(std::move(row));
     }
     return rows;

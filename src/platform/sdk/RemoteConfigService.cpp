@@ -4,10 +4,10 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
-#include "platform/sdk/WorkerLog.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/device/AtomicFile.h"
 #include "platform/device/WebRequest.h"
+#include "platform/sdk/WorkerLog.h"
 
 namespace engine::sdk
 {
@@ -20,9 +20,12 @@ const char* ToString(eRemoteConfigSource i_Source)
 {
     switch (i_Source)
     {
-        case eRemoteConfigSource::None: return "none";
-        case eRemoteConfigSource::Stored: return "stored";
-        case eRemoteConfigSource::Fetched: return "fetched";
+        case eRemoteConfigSource::None:
+            return "none";
+        case eRemoteConfigSource::Stored:
+            return "stored";
+        case eRemoteConfigSource::Fetched:
+            return "fetched";
     }
     return "?";
 }
@@ -69,7 +72,8 @@ std::int64_t RemoteConfigService::Now()
     {
         return m_Clock();
     }
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
@@ -101,8 +105,9 @@ std::optional<RemoteConfigService::Stored> RemoteConfigService::LoadStored()
         error = "it is not a stored configuration";
     }
     const std::filesystem::path aside = files::KeepAside(m_File, error);
-    PostLog(m_Queue, eLogLevel::Warning, "RemoteConfigService", "LoadStored", "the stored configuration ", m_File.string(),
-                " cannot be read (", error, "); set aside as ", aside.string(), ", starting without one");
+    PostLog(m_Queue, eLogLevel::Warning, "RemoteConfigService", "LoadStored", "the stored configuration ",
+            m_File.string(), " cannot be read (", error, "); set aside as ", aside.string(),
+            ", starting without one");
     return std::nullopt;
 }
 
@@ -140,7 +145,8 @@ RemoteConfigFetchResult RemoteConfigService::Run(const RemoteConfigFetchOptions&
         result.Updated = true;
         result.Source = eRemoteConfigSource::Stored;
         result.Document = std::move(*document);
-        PostLog(m_Queue, eLogLevel::Info, "RemoteConfigService", "Fetch", "delivering the stored document (", i_Why, ")");
+        PostLog(m_Queue, eLogLevel::Info, "RemoteConfigService", "Fetch", "delivering the stored document (",
+                i_Why, ")");
     };
 
     const std::int64_t now = Now();
@@ -168,7 +174,8 @@ RemoteConfigFetchResult RemoteConfigService::Run(const RemoteConfigFetchOptions&
         std::string error;
         if (!Save(*stored, error))
         {
-            PostLog(m_Queue, eLogLevel::Warning, "RemoteConfigService", "Fetch", "cannot date the stored document: ", error);
+            PostLog(m_Queue, eLogLevel::Warning, "RemoteConfigService", "Fetch",
+                    "cannot date the stored document: ", error);
         }
         deliverStored("the server says it is current");
         return result;
@@ -193,7 +200,8 @@ RemoteConfigFetchResult RemoteConfigService::Run(const RemoteConfigFetchOptions&
     fresh.Document = response.Body;
     if (!Save(fresh, error))
     {
-        PostLog(m_Queue, eLogLevel::Warning, "RemoteConfigService", "Fetch", "cannot keep the document for later runs: ", error);
+        PostLog(m_Queue, eLogLevel::Warning, "RemoteConfigService", "Fetch",
+                "cannot keep the document for later runs: ", error);
     }
     result.Updated = true;
     result.Source = eRemoteConfigSource::Fetched;
@@ -240,7 +248,8 @@ void RemoteConfigService::Fetch(RemoteConfigFetchOptions i_Options, Completion i
             RemoteConfigFetchResult result = Run(options);
             if (!result.Updated)
             {
-                PostLog(m_Queue, eLogLevel::Warning, "RemoteConfigService", "Fetch", "no configuration from ", options.Url, ": ", result.Error);
+                PostLog(m_Queue, eLogLevel::Warning, "RemoteConfigService", "Fetch", "no configuration from ",
+                        options.Url, ": ", result.Error);
             }
             if (!m_Cancel.load())
             {

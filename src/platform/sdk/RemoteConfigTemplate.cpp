@@ -71,7 +71,8 @@ class ConditionReader
         Skip();
         const std::size_t end = m_Pos + i_Word.size();
         if (m_Text.substr(m_Pos, i_Word.size()) == i_Word &&
-            (end >= m_Text.size() || !(std::isalnum(static_cast<unsigned char>(m_Text[end])) || m_Text[end] == '_')))
+            (end >= m_Text.size() ||
+             !(std::isalnum(static_cast<unsigned char>(m_Text[end])) || m_Text[end] == '_')))
         {
             m_Pos = end;
             return true;
@@ -171,8 +172,8 @@ class ConditionReader
             return literal;
         }
         const std::size_t start = m_Pos;
-        while (m_Pos < m_Text.size() &&
-               (std::isdigit(static_cast<unsigned char>(m_Text[m_Pos])) || m_Text[m_Pos] == '.' || m_Text[m_Pos] == '-'))
+        while (m_Pos < m_Text.size() && (std::isdigit(static_cast<unsigned char>(m_Text[m_Pos])) ||
+                                         m_Text[m_Pos] == '.' || m_Text[m_Pos] == '-'))
         {
             ++m_Pos;
         }
@@ -215,11 +216,16 @@ class ConditionReader
 
     static bool Compare(int i_Order, std::string_view i_Op)
     {
-        if (i_Op == "==") return i_Order == 0;
-        if (i_Op == "!=") return i_Order != 0;
-        if (i_Op == "<") return i_Order < 0;
-        if (i_Op == "<=") return i_Order <= 0;
-        if (i_Op == ">") return i_Order > 0;
+        if (i_Op == "==")
+            return i_Order == 0;
+        if (i_Op == "!=")
+            return i_Order != 0;
+        if (i_Op == "<")
+            return i_Order < 0;
+        if (i_Op == "<=")
+            return i_Order <= 0;
+        if (i_Op == ">")
+            return i_Order > 0;
         return i_Order >= 0;
     }
 
@@ -398,7 +404,8 @@ int RemoteConfigTemplate::CompareVersions(std::string_view i_A, std::string_view
 }
 
 std::optional<bool> RemoteConfigTemplate::EvaluateCondition(std::string_view i_Expression,
-                                                            const RemoteConfigContext& i_Context, std::string& o_Error)
+                                                            const RemoteConfigContext& i_Context,
+                                                            std::string& o_Error)
 {
     return ConditionReader(i_Expression, i_Context).Read(o_Error);
 }

@@ -52,12 +52,13 @@ class RemoteConfigTemplate
   public:
     // The values of the document for this device, or nullopt with a reason when the text is not
     // a document of this shape (nothing is half-applied from a broken document).
-    static std::optional<RemoteConfigDocument> Evaluate(std::string_view i_Text, const RemoteConfigContext& i_Context,
+    static std::optional<RemoteConfigDocument> Evaluate(std::string_view i_Text,
+                                                        const RemoteConfigContext& i_Context,
                                                         std::string& o_Error);
 
     // Whether one condition expression holds; nullopt with a reason when it cannot be read.
-    static std::optional<bool> EvaluateCondition(std::string_view i_Expression, const RemoteConfigContext& i_Context,
-                                                 std::string& o_Error);
+    static std::optional<bool> EvaluateCondition(std::string_view i_Expression,
+                                                 const RemoteConfigContext& i_Context, std::string& o_Error);
 
     // The device's place in [0, 100) for a seed: stable for a device, spread evenly over devices.
     static double Percentile(std::string_view i_Seed, std::string_view i_DeviceId);

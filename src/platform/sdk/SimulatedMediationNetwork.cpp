@@ -20,8 +20,9 @@ bool Later(const auto& i_A, const auto& i_B)
 SimulatedMediationNetwork::SimulatedMediationNetwork(Engine& i_Engine, AdScenario i_Scenario)
     : m_Engine(i_Engine), m_Scenario(std::move(i_Scenario))
 {
-    m_Seed = m_Scenario.seed ? *m_Scenario.seed : (static_cast<uint64_t>(Random::Global().NextUInt()) << 32 |
-                                                    Random::Global().NextUInt());
+    m_Seed = m_Scenario.seed
+                 ? *m_Scenario.seed
+                 : (static_cast<uint64_t>(Random::Global().NextUInt()) << 32 | Random::Global().NextUInt());
     m_Random.Seed(m_Seed);
     m_Now = m_Target = m_Engine.GetClock().realtimeSinceStartup;
     m_Queue.reserve(64);
@@ -59,7 +60,8 @@ void SimulatedMediationNetwork::WorkerLoop()
         }
         while (!m_Queue.empty() && m_Queue.front().due <= m_Target && !m_Stop)
         {
-            std::pop_heap(m_Queue.begin(), m_Queue.end(), [](const Scheduled& a, const Scheduled& b) { return Later(a, b); });
+            std::pop_heap(m_Queue.begin(), m_Queue.end(),
+                          [](const Scheduled& a, const Scheduled& b) { return Later(a, b); });
             Scheduled item = std::move(m_Queue.back());
             m_Queue.pop_back();
             m_Now = std::max(m_Now, item.due);
@@ -95,7 +97,8 @@ void SimulatedMediationNetwork::AdvanceTo(double i_Now)
 void SimulatedMediationNetwork::Schedule(double i_Delay, std::function<void()> i_Action)
 {
     m_Queue.push_back(Scheduled{m_Now + std::max(0.0, i_Delay), m_NextOrder++, std::move(i_Action)});
-    std::push_heap(m_Queue.begin(), m_Queue.end(), [](const Scheduled& a, const Scheduled& b) { return Later(a, b); });
+    std::push_heap(m_Queue.begin(), m_Queue.end(),
+                   [](const Scheduled& a, const Scheduled& b) { return Later(a, b); });
 }
 
 float SimulatedMediationNetwork::Draw(const SecondsRange& i_Range)
@@ -234,10 +237,11 @@ void SimulatedMediationNetwork::LogRefusedAdUnit(const std::string& i_AdUnitId, 
         return;
     }
     m_RefusedAdUnits.push_back(i_AdUnitId);
-    LOG_ERROR(k_Name, i_Operation, "ad unit id \"", i_AdUnitId,
-              "\" is not set or malformed (expected 1 to 64 letters, digits, '-', '_' or '.'); every request for "
-              "it fails with error ",
-              eMediationError::InvalidAdUnitId);
+    LOG_ERROR(
+        k_Name, i_Operation, "ad unit id \"", i_AdUnitId,
+        "\" is not set or malformed (expected 1 to 64 letters, digits, '-', '_' or '.'); every request for "
+        "it fails with error ",
+        eMediationError::InvalidAdUnitId);
 }
 
 // Banners.
@@ -275,15 +279,17 @@ void SimulatedMediationNetwork::LoadBannerLocked(const std::string& i_AdUnitId, 
                      it->second.loaded = filled;
                      if (!filled && code != eMediationError::InvalidAdUnitId)
                      {
-                         Schedule(m_Scenario.bannerRefreshSeconds, [this, i_AdUnitId, i_Generation]
-                                  {
-                                      const std::lock_guard<std::mutex> again(m_Mutex);
-                                      auto banner = m_Banners.find(i_AdUnitId);
-                                      if (banner != m_Banners.end() && banner->second.generation == i_Generation)
-                                      {
-                                          LoadBannerLocked(i_AdUnitId, i_Generation);
-                                      }
-                                  });
+                         Schedule(
+                             m_Scenario.bannerRefreshSeconds,
+                             [this, i_AdUnitId, i_Generation]
+                             {
+                                 const std::lock_guard<std::mutex> again(m_Mutex);
+                                 auto banner = m_Banners.find(i_AdUnitId);
+                                 if (banner != m_Banners.end() && banner->second.generation == i_Generation)
+                                 {
+                                     LoadBannerLocked(i_AdUnitId, i_Generation);
+                                 }
+                             });
                      }
                  }
                  if (filled)
@@ -312,7 +318,8 @@ void SimulatedMediationNetwork::SetBannerBackgroundColor(const std::string& i_Ad
     }
 }
 
-void SimulatedMediationNetwork::SetBannerPlacement(const std::string& i_AdUnitId, const std::string& i_Placement)
+void SimulatedMediationNetwork::SetBannerPlacement(const std::string& i_AdUnitId,
+                                                   const std::string& i_Placement)
 {
     const std::lock_guard<std::mutex> lock(m_Mutex);
     if (auto it = m_Banners.find(i_AdUnitId); it != m_Banners.end())
@@ -390,30 +397,32 @@ void SimulatedMediationNetwork::LoadFullscreen(std::map<std::string, AdUnitState
     const int code = !validUnit ? eMediationError::InvalidAdUnitId
                                 : (!m_Initialized ? eMediationError::NotReady : m_Scenario.loadFailCode);
     const int repeats = Repeats();
-    Schedule(Draw(m_Scenario.loadLatency),
-             [this, &io_Units, i_AdUnitId, i_IsRewarded, filled, code, repeats]
-             {
-                 {
-                     const std::lock_guard<std::mutex> inner(m_Mutex);
-                     AdUnitState& state = io_Units[i_AdUnitId];
-                     state.loading = false;
-                     state.ready = filled;
-                     filled ? ++m_Stats.loadsFilled : ++m_Stats.loadsFailed;
-                 }
-                 for (int i = 0; i < repeats; ++i)
-                 {
-                     if (filled)
-                     {
-                         (i_IsRewarded ? m_Events.OnRewardedAdLoadedEvent : m_Events.OnInterstitialLoadedEvent)
-                             .Raise(i_AdUnitId);
-                     }
-                     else
-                     {
-                         (i_IsRewarded ? m_Events.OnRewardedAdLoadFailedEvent : m_Events.OnInterstitialLoadFailedEvent)
-                             .Raise(i_AdUnitId, code);
-                     }
-                 }
-             });
+    Schedule(
+        Draw(m_Scenario.loadLatency),
+        [this, &io_Units, i_AdUnitId, i_IsRewarded, filled, code, repeats]
+        {
+            {
+                const std::lock_guard<std::mutex> inner(m_Mutex);
+                AdUnitState& state = io_Units[i_AdUnitId];
+                state.loading = false;
+                state.ready = filled;
+                filled ? ++m_Stats.loadsFilled : ++m_Stats.loadsFailed;
+            }
+            for (int i = 0; i < repeats; ++i)
+            {
+                if (filled)
+                {
+                    (i_IsRewarded ? m_Events.OnRewardedAdLoadedEvent : m_Events.OnInterstitialLoadedEvent)
+                        .Raise(i_AdUnitId);
+                }
+                else
+                {
+                    (i_IsRewarded ? m_Events.OnRewardedAdLoadFailedEvent
+                                  : m_Events.OnInterstitialLoadFailedEvent)
+                        .Raise(i_AdUnitId, code);
+                }
+            }
+        });
 }
 
 void SimulatedMediationNetwork::SetFillRate(float i_FillRate)
@@ -486,7 +495,8 @@ void SimulatedMediationNetwork::StartFullscreen(eFullscreenKind i_Kind, const st
     if (failure != 0)
     {
         ++m_Stats.showsFailed;
-        Schedule(Draw(m_Scenario.displayLatency), [&failedEvent, i_AdUnitId, failure, repeats]
+        Schedule(Draw(m_Scenario.displayLatency),
+                 [&failedEvent, i_AdUnitId, failure, repeats]
                  {
                      for (int i = 0; i < repeats; ++i)
                      {
@@ -501,7 +511,8 @@ void SimulatedMediationNetwork::StartFullscreen(eFullscreenKind i_Kind, const st
     m_Fullscreen.adUnit = i_AdUnitId;
     m_Fullscreen.id = ++m_NextFullscreenId;
     const uint64_t id = m_Fullscreen.id;
-    auto& displayedEvent = rewarded ? m_Events.OnRewardedAdDisplayedEvent : m_Events.OnInterstitialDisplayedEvent;
+    auto& displayedEvent =
+        rewarded ? m_Events.OnRewardedAdDisplayedEvent : m_Events.OnInterstitialDisplayedEvent;
     Schedule(Draw(m_Scenario.displayLatency),
              [this, &displayedEvent, i_AdUnitId, id, rewarded, repeats]
              {
@@ -516,7 +527,8 @@ void SimulatedMediationNetwork::StartFullscreen(eFullscreenKind i_Kind, const st
                      ++m_Stats.displayed;
                      if (rewarded)
                      {
-                         Schedule(m_Scenario.rewardedDuration, [this, i_AdUnitId, id]
+                         Schedule(m_Scenario.rewardedDuration,
+                                  [this, i_AdUnitId, id]
                                   {
                                       bool grant = false;
                                       int times = 1;
@@ -537,7 +549,8 @@ void SimulatedMediationNetwork::StartFullscreen(eFullscreenKind i_Kind, const st
                                       }
                                       for (int i = 0; grant && i < times; ++i)
                                       {
-                                          m_Events.OnRewardedAdReceivedRewardEvent.Raise(i_AdUnitId, "coins", 1);
+                                          m_Events.OnRewardedAdReceivedRewardEvent.Raise(i_AdUnitId, "coins",
+                                                                                         1);
                                       }
                                   });
                      }
@@ -554,7 +567,8 @@ FullscreenView SimulatedMediationNetwork::Fullscreen() const
     const std::lock_guard<std::mutex> lock(m_Mutex);
     FullscreenView view;
     view.kind = m_Fullscreen.kind;
-    view.visible = m_Fullscreen.kind != eFullscreenKind::None && m_Fullscreen.displayed && !m_Fullscreen.dismissed;
+    view.visible =
+        m_Fullscreen.kind != eFullscreenKind::None && m_Fullscreen.displayed && !m_Fullscreen.dismissed;
     if (view.visible)
     {
         view.elapsed = static_cast<float>(m_Now - m_Fullscreen.displayedAt);
@@ -599,7 +613,8 @@ void SimulatedMediationNetwork::DismissLocked()
     const int repeats = Repeats();
     // The creative is gone at once; the next show may start as soon as the close is reported
     // (or at once when the close never comes).
-    Schedule(0.0, [this, adUnit, rewarded, closeLost, repeats]
+    Schedule(0.0,
+             [this, adUnit, rewarded, closeLost, repeats]
              {
                  {
                      const std::lock_guard<std::mutex> inner(m_Mutex);
@@ -610,7 +625,8 @@ void SimulatedMediationNetwork::DismissLocked()
                  {
                      return;
                  }
-                 auto& hiddenEvent = rewarded ? m_Events.OnRewardedAdHiddenEvent : m_Events.OnInterstitialHiddenEvent;
+                 auto& hiddenEvent =
+                     rewarded ? m_Events.OnRewardedAdHiddenEvent : m_Events.OnInterstitialHiddenEvent;
                  for (int i = 0; i < repeats; ++i)
                  {
                      hiddenEvent.Raise(adUnit);
@@ -620,7 +636,8 @@ void SimulatedMediationNetwork::DismissLocked()
     {
         ++m_Stats.rewards;
         const int times = Repeats();
-        Schedule(m_Scenario.rewardAfterCloseDelay, [this, adUnit, times]
+        Schedule(m_Scenario.rewardAfterCloseDelay,
+                 [this, adUnit, times]
                  {
                      for (int i = 0; i < times; ++i)
                      {

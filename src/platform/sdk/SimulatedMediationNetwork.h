@@ -42,10 +42,10 @@ enum class eFullscreenKind
 struct FullscreenView
 {
     eFullscreenKind kind = eFullscreenKind::None;
-    bool visible = false;    // displayed and not yet dismissed
-    float elapsed = 0.0f;    // seconds since displayed
-    float closeDelay = 0.0f; // interstitial: seconds before it may be closed
-    float duration = 0.0f;   // rewarded: seconds the video runs
+    bool visible = false;     // displayed and not yet dismissed
+    float elapsed = 0.0f;     // seconds since displayed
+    float closeDelay = 0.0f;  // interstitial: seconds before it may be closed
+    float duration = 0.0f;    // rewarded: seconds the video runs
     bool canClose = false;
     bool completed = false;  // rewarded: ran to the end
 };
@@ -168,7 +168,8 @@ class SimulatedMediationNetwork final : public IMediationSdk, public EngineServi
     float Draw(const SecondsRange& i_Range);
     bool Roll(float i_Probability);
     int Repeats();
-    void LoadFullscreen(std::map<std::string, AdUnitState>& io_Units, const std::string& i_AdUnitId, bool i_IsRewarded);
+    void LoadFullscreen(std::map<std::string, AdUnitState>& io_Units, const std::string& i_AdUnitId,
+                        bool i_IsRewarded);
     void StartFullscreen(eFullscreenKind i_Kind, const std::string& i_AdUnitId);
     void DismissLocked();
     void LoadBannerLocked(const std::string& i_AdUnitId, uint64_t i_Generation);

@@ -73,7 +73,8 @@ struct VideoEncoder::Impl
 VideoEncoder::VideoEncoder() = default;
 VideoEncoder::~VideoEncoder() = default;
 
-bool VideoEncoder::Open(const std::string& i_Path, const VideoEncoderSettings& i_Settings, std::string& o_Error)
+bool VideoEncoder::Open(const std::string& i_Path, const VideoEncoderSettings& i_Settings,
+                        std::string& o_Error)
 {
     m_Impl.reset();
     m_Frames = 0;
@@ -95,7 +96,8 @@ bool VideoEncoder::Open(const std::string& i_Path, const VideoEncoderSettings& i
     impl->codec = avcodec_alloc_context3(encoder);
     impl->frame = av_frame_alloc();
     impl->packet = av_packet_alloc();
-    if (impl->stream == nullptr || impl->codec == nullptr || impl->frame == nullptr || impl->packet == nullptr)
+    if (impl->stream == nullptr || impl->codec == nullptr || impl->frame == nullptr ||
+        impl->packet == nullptr)
     {
         o_Error = "out of memory";
         return false;

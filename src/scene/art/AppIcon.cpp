@@ -134,8 +134,9 @@ engine::CpuImage DrawAppIcon(int i_Size)
                     a += s.a;
                 }
             }
-            const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(size) +
-                                    static_cast<std::size_t>(x)) * 4;
+            const std::size_t at =
+                (static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)) *
+                4;
             const float coverage = a / (k_Samples * k_Samples);
             image.rgba[at + 0] = Byte(a > 0.0f ? r / a : 0.0f);
             image.rgba[at + 1] = Byte(a > 0.0f ? g / a : 0.0f);

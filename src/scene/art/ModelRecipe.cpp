@@ -83,7 +83,8 @@ std::vector<PieceRecipe> PiecesOf(const ModelRecipe& i_Model)
 {
     std::vector<PieceRecipe> pieces;
     std::vector<std::pair<int, std::size_t>> groupToPiece;
-    auto addToPiece = [&](PieceRecipe& io_Piece, const PartRecipe& i_Part) { io_Piece.parts.push_back(i_Part); };
+    auto addToPiece = [&](PieceRecipe& io_Piece, const PartRecipe& i_Part)
+    { io_Piece.parts.push_back(i_Part); };
 
     for (const PartRecipe& part : i_Model.parts)
     {

@@ -8,7 +8,8 @@ using TorvinSDKSlim::AdsManagerBase;
 
 AdsSeen::AdsSeen()
 {
-    m_Interstitial = AdsManagerBase::InterstitialEventsGlobal.ShownEvent.Add([this](const std::string&) { ++m_Interstitials; });
+    m_Interstitial = AdsManagerBase::InterstitialEventsGlobal.ShownEvent.Add([this](const std::string&)
+                                                                             { ++m_Interstitials; });
     m_Video = AdsManagerBase::RewardVideoEventsGlobal.CloseEvent.Add(
         [this](const std::string&, bool i_IsRVSuccess) { m_Rewarded += i_IsRVSuccess ? 1 : 0; });
     AdsManagerBase::OnBannerShown.Subscribe(m_Token, [this] { m_BannerVisible = m_BannerSeen = true; });

@@ -66,10 +66,12 @@ engine::Image& Fill(engine::RectTransform& i_Rect, const char* i_Sprite, const C
     return image;
 }
 
-engine::Text& Label(engine::Engine& i_Engine, const char* i_Name, engine::Transform& i_Parent, Vector2 i_Position,
-                    Vector2 i_Size, std::string_view i_Text, float i_FontSize, const Color& i_Color)
+engine::Text& Label(engine::Engine& i_Engine, const char* i_Name, engine::Transform& i_Parent,
+                    Vector2 i_Position, Vector2 i_Size, std::string_view i_Text, float i_FontSize,
+                    const Color& i_Color)
 {
-    engine::RectTransform& rect = Rect(i_Engine, i_Name, i_Parent, Vector2(0.5f), Vector2(0.5f), i_Position, i_Size);
+    engine::RectTransform& rect =
+        Rect(i_Engine, i_Name, i_Parent, Vector2(0.5f), Vector2(0.5f), i_Position, i_Size);
     engine::Text& text = rect.Object().AddComponent<engine::Text>();
     text.SetText(i_Text);
     text.SetFontSize(i_FontSize);
@@ -83,7 +85,8 @@ engine::Button& MakeButton(engine::Engine& i_Engine, const char* i_Name, engine:
                            Vector2 i_Position, Vector2 i_Size, std::string_view i_Text, const Color& i_Color,
                            float i_FontSize = 46.0f)
 {
-    engine::RectTransform& rect = Rect(i_Engine, i_Name, i_Parent, Vector2(0.5f), Vector2(0.5f), i_Position, i_Size);
+    engine::RectTransform& rect =
+        Rect(i_Engine, i_Name, i_Parent, Vector2(0.5f), Vector2(0.5f), i_Position, i_Size);
     engine::Image& image = Fill(rect, "RoundedRect", i_Color, true);
     engine::Button& button = rect.Object().AddComponent<engine::Button>();
     button.SetTargetGraphic(&image);
@@ -96,14 +99,14 @@ engine::Button& MakeButton(engine::Engine& i_Engine, const char* i_Name, engine:
 engine::Transform& DummyScreen(engine::Engine& i_Engine, const char* i_Name, engine::Transform& i_Canvas,
                                std::string_view i_Kind)
 {
-    engine::RectTransform& screen = Rect(i_Engine, i_Name, i_Canvas, Vector2(0.0f), Vector2(1.0f), Vector2(0.0f),
-                                         Vector2(0.0f));
+    engine::RectTransform& screen =
+        Rect(i_Engine, i_Name, i_Canvas, Vector2(0.0f), Vector2(1.0f), Vector2(0.0f), Vector2(0.0f));
     Fill(screen, "White", Color(0.04f, 0.04f, 0.10f, 0.9f), true);
     engine::RectTransform& card = Rect(i_Engine, "Card", screen.GetTransform(), Vector2(0.5f), Vector2(0.5f),
                                        Vector2(0.0f, 40.0f), Vector2(880.0f, 900.0f));
     Fill(card, "RoundedRect", k_Card, false);
-    Label(i_Engine, "Title", card.GetTransform(), Vector2(0.0f, 300.0f), Vector2(840.0f, 130.0f), "dummy ad", 100.0f,
-          k_Ink);
+    Label(i_Engine, "Title", card.GetTransform(), Vector2(0.0f, 300.0f), Vector2(840.0f, 130.0f), "dummy ad",
+          100.0f, k_Ink);
     Label(i_Engine, "Kind", card.GetTransform(), Vector2(0.0f, 180.0f), Vector2(840.0f, 80.0f), i_Kind, 54.0f,
           Color(0.35f, 0.35f, 0.42f, 1.0f));
     Label(i_Engine, "Note", card.GetTransform(), Vector2(0.0f, 60.0f), Vector2(840.0f, 70.0f),
@@ -117,7 +120,8 @@ void BuildDummyScreens(engine::Engine& i_Engine, engine::Transform& i_Canvas)
     engine::SceneObject& dummyObject = i_Engine.CreateObject("AdsScreensDummy", &i_Canvas);
     Stretch(dummyObject);
     AdsScreensDummy& dummy = dummyObject.AddComponent<AdsScreensDummy>();
-    engine::Transform& interstitialCard = DummyScreen(i_Engine, "InterstitialScreen", i_Canvas, "interstitial");
+    engine::Transform& interstitialCard =
+        DummyScreen(i_Engine, "InterstitialScreen", i_Canvas, "interstitial");
     engine::Transform& videoCard = DummyScreen(i_Engine, "RewardVideoScreen", i_Canvas, "rewarded video");
     engine::SceneObject& interstitial = interstitialCard.Parent()->Object();
     engine::SceneObject& video = videoCard.Parent()->Object();
@@ -163,8 +167,8 @@ AdsInterstitialPreview& BuildPreview(engine::Engine& i_Engine, engine::Transform
     engine::RectTransform& ring = Rect(i_Engine, "Ring", root.GetTransform(), Vector2(0.5f), Vector2(0.5f),
                                        Vector2(0.0f), Vector2(420.0f));
     Fill(ring, "Circle", Color(1.0f, 0.78f, 0.2f, 1.0f), false);
-    engine::Text& count = Label(i_Engine, "Count", ring.GetTransform(), Vector2(0.0f), Vector2(400.0f), "3", 240.0f,
-                                k_Ink);
+    engine::Text& count =
+        Label(i_Engine, "Count", ring.GetTransform(), Vector2(0.0f), Vector2(400.0f), "3", 240.0f, k_Ink);
     (void)count;
     root.Object().SetActive(false);
     return object.AddComponent<AdsInterstitialPreview>();
@@ -193,14 +197,14 @@ void BuildDebugPanel(engine::Engine& i_Engine, engine::Transform& i_Canvas)
     engine::Button& hiddenButton = hidden.Object().AddComponent<engine::Button>();
     hiddenButton.SetTargetGraphic(&hiddenImage);
 
-    engine::RectTransform& panelRect = Rect(i_Engine, "Panel", object.GetTransform(), Vector2(0.0f), Vector2(1.0f),
-                                            Vector2(0.0f), Vector2(0.0f));
+    engine::RectTransform& panelRect = Rect(i_Engine, "Panel", object.GetTransform(), Vector2(0.0f),
+                                            Vector2(1.0f), Vector2(0.0f), Vector2(0.0f));
     Fill(panelRect, "White", Color(0.05f, 0.06f, 0.10f, 0.97f), true);
     engine::Transform& panel = panelRect.GetTransform();
     Label(i_Engine, "Title", panel, Vector2(0.0f, 820.0f), Vector2(1000.0f, 100.0f), "ADS DEBUG", 80.0f,
           Color(1.0f, 0.78f, 0.2f, 1.0f));
-    engine::Text& state = Label(i_Engine, "State", panel, Vector2(0.0f, 520.0f), Vector2(900.0f, 460.0f), "", 38.0f,
-                                engine::Colors::White);
+    engine::Text& state = Label(i_Engine, "State", panel, Vector2(0.0f, 520.0f), Vector2(900.0f, 460.0f), "",
+                                38.0f, engine::Colors::White);
     state.SetAlignment(engine::eHorizontalAlignment::Left, engine::eVerticalAlignment::Top);
 
     AdsDebugButtons& buttons = object.AddComponent<AdsDebugButtons>();
@@ -263,8 +267,8 @@ void BuildDebugPanel(engine::Engine& i_Engine, engine::Transform& i_Canvas)
                 target->ToggleForceDummyAds(dummyLabelRef.Get());
             }
         });
-    MakeButton(i_Engine, "Close", panel, Vector2(250.0f, lastRow), size, "CLOSE", Color(0.4f, 0.4f, 0.45f, 1.0f),
-               40.0f)
+    MakeButton(i_Engine, "Close", panel, Vector2(250.0f, lastRow), size, "CLOSE",
+               Color(0.4f, 0.4f, 0.45f, 1.0f), 40.0f)
         .AddClickListener(bind(&AdsDebugButtons::Close));
 }
 }  // namespace
@@ -274,7 +278,8 @@ TorvinSDKSlim::AdsManagerBase& BuildAdsObjects(engine::Engine& i_Engine, engine:
     engine::SceneObject& adapter = i_Engine.CreateObject("MAXMediation", &i_Object.GetTransform());
     adapter.AddComponent<MAXMediation>();
     i_Engine.CreateObject(MAXBanner::ClassName, &adapter.GetTransform()).AddComponent<MAXBanner>();
-    i_Engine.CreateObject(MAXInterstitial::ClassName, &adapter.GetTransform()).AddComponent<MAXInterstitial>();
+    i_Engine.CreateObject(MAXInterstitial::ClassName, &adapter.GetTransform())
+        .AddComponent<MAXInterstitial>();
     i_Engine.CreateObject(MAXRewardVideo::ClassName, &adapter.GetTransform()).AddComponent<MAXRewardVideo>();
     i_Engine.CreateObject("BannerHelpManager", &i_Object.GetTransform()).AddComponent<BannerHelpManager>();
 

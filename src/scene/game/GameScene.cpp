@@ -1,8 +1,7 @@
 #include "scene/game/GameScene.h"
 
-#include "framework/AdsManager.h"
-#include "scene/game/AdsObjects.h"
 #include "analytics/AnalyticsServicesManager.h"
+#include "framework/AdsManager.h"
 #include "framework/AnalyticsManager.h"
 #include "framework/BackKey.h"
 #include "framework/BackgroundPause.h"
@@ -22,6 +21,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/SpriteAtlas.h"
 #include "scene/debug/GameLoopButtonsTemplate.h"
+#include "scene/game/AdsObjects.h"
 #include "scene/settings/RateUsPart.h"
 #include "scene/sound/SoundPart.h"
 #include "scene/ui/UiPart.h"
@@ -87,7 +87,8 @@ Managers& BuildFrameworkObjects(engine::Engine& i_Engine, const GameSceneOptions
     registry.IsHapticEnabled = true;
     registry.DummyReferences = {"GameConfig", "GameSettings"};
     registry.Storage = &Child(i_Engine, root, "StorageManager").AddComponent<StorageManager>();
-    AnalyticsServicesManager& analytics = Child(i_Engine, root, "AnalyticsManager").AddComponent<AnalyticsServicesManager>();
+    AnalyticsServicesManager& analytics =
+        Child(i_Engine, root, "AnalyticsManager").AddComponent<AnalyticsServicesManager>();
     analytics.IsCurrentLevelZeroBased = false;  // this game stores levels from 1
     registry.Analytics = &analytics;
     engine::SceneObject& ads = Child(i_Engine, root, "AdsManager");

@@ -87,7 +87,8 @@ engine::SceneObject& BuildPromoWindow()
     engine::SceneObject& canvasObject = Create("CrossPromoCanvas", nullptr);
     auto& canvas = canvasObject.AddComponent<engine::Canvas>();
     canvas.SetMatchWidthOrHeight(0.5f);
-    canvas.SetSortOrder(5);  // over the level, under the screens (a consent screen must cover it) and the splash
+    canvas.SetSortOrder(
+        5);  // over the level, under the screens (a consent screen must cover it) and the splash
 
     engine::SceneObject& root = Create("CrossPromo", &canvasObject);
     auto& rootRect = root.AddComponent<engine::RectTransform>();

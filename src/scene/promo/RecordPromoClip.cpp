@@ -37,8 +37,9 @@ struct Settings
 
 int Usage()
 {
-    std::fputs("usage: record_promo_clip OUT.b64 [--mp4 FILE] [--seconds S] [--skip S] [--fps N] [--seed N]\n",
-               stderr);
+    std::fputs(
+        "usage: record_promo_clip OUT.b64 [--mp4 FILE] [--seconds S] [--skip S] [--fps N] [--seed N]\n",
+        stderr);
     return 2;
 }
 
