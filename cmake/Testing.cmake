@@ -6,6 +6,10 @@ function(game_add_test)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main game_options)
   # Fixtures every test may use (tests/support: a temporary folder of the test process's own).
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+  # The files of a program are compiled a few at a time as one unit: the fixtures' inline code and
+  # the test framework's templates are then compiled and instrumented once a batch instead of once
+  # a file, which more than halves the cost of a sanitized test program.
+  set_target_properties(${T_NAME} PROPERTIES UNITY_BUILD ${GAME_UNITY_TESTS} UNITY_BUILD_BATCH_SIZE 8)
   include(GoogleTest)
   gtest_discover_tests(${T_NAME}
     PROPERTIES LABELS ${T_LABEL}
