@@ -42,6 +42,7 @@
 #include "scene/game/AdsLook.h"
 #include "scene/sample/SampleScene.h"
 #include "scene/session/GameSession.h"
+#include "scene/session/ScreenLook.h"
 #include "scene/sound/SoundRecipes.h"
 
 namespace app
@@ -324,6 +325,13 @@ int Program::RunGame()
         return 1;
     }
     MarkStartupStep("game");
+    if (m_StartupSteps != nullptr)
+    {
+        // The first frame builds the scene's sound objects, which wait for the bank's worker: the
+        // wait is shown as a step of its own rather than inside the frame.
+        scene::GameSoundBank();
+        MarkStartupStep("sound bank");
+    }
     if (m_Options.printRemote)
     {
         return app::PrintRemoteValues(*m_Engine, stdout);
@@ -341,19 +349,23 @@ bool Program::StartGame()
     options.dataDir = m_Options.dataDir;
     if (m_Options.autoplay && options.dataDir.empty())
     {
-        // The bot's levels must not count as the player's: it plays in a folder of its own.
-        std::string error;
-        m_ThrowawayData = MakeThrowawayFolder(error);
-        if (m_ThrowawayData.empty())
+        // The bot's levels must not count as the player's: it plays in a folder of its own, made
+        // once the session has accepted the configuration.
+        options.makeDataDir = [this](std::string& o_Error)
         {
-            std::fprintf(stderr, "game: --autoplay needs a data folder: %s; give one with --data DIR\n",
-                         error.c_str());
-            return false;
-        }
-        std::fprintf(stderr,
-                     "game: --autoplay without --data plays in the throwaway folder %s (removed at exit)\n",
-                     m_ThrowawayData.string().c_str());
-        options.dataDir = m_ThrowawayData;
+            std::string error;
+            m_ThrowawayData = MakeThrowawayFolder(error);
+            if (m_ThrowawayData.empty())
+            {
+                o_Error = "--autoplay needs a data folder: " + error + "; give one with --data DIR";
+                return std::filesystem::path();
+            }
+            std::fprintf(
+                stderr,
+                "game: --autoplay without --data plays in the throwaway folder %s (removed at exit)\n",
+                m_ThrowawayData.string().c_str());
+            return m_ThrowawayData;
+        };
     }
     if (!m_Options.configDir.empty())
     {
@@ -525,9 +537,8 @@ void Program::OpenRequestedScreen()
         return;
     }
     if (auto* menus = engine::FindObjectOfType<TorvinSDKSlim::MenuManagerBase>();
-        menus != nullptr && menus->HasScreen(m_Options.openScreen))
+        menus != nullptr && scene::OpenScreenLook(*menus, m_Options.openScreen))
     {
-        menus->OpenMenuScreen(m_Options.openScreen);
         m_Options.openScreen.clear();
     }
 }

@@ -1,9 +1,13 @@
-# game_add_test(NAME <exe> LABEL <layer> SOURCES <files...> LIBS <targets...>)
+# game_add_test(NAME <exe> LABEL <layer> SOURCES <files...> LIBS <targets...> [NO_LINKED_VIDEO_CODEC])
 # One GoogleTest executable; every test case becomes a ctest entry carrying the layer label.
 function(game_add_test)
-  cmake_parse_arguments(T "" "NAME;LABEL" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "NO_LINKED_VIDEO_CODEC" "NAME;LABEL" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main game_options)
+  # Tests decode video through the codec linked into them, not the module the game opens.
+  if(NOT T_NO_LINKED_VIDEO_CODEC)
+    target_link_libraries(${T_NAME} PRIVATE platform_video_linked)
+  endif()
   # Fixtures every test may use (tests/support: a temporary folder of the test process's own).
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   # The files of a program are compiled a few at a time as one unit: the fixtures' inline code and
@@ -47,6 +51,8 @@ function(game_tsan_library lib)
                    INTERFACE_COMPILE_DEFINITIONS)
     get_target_property(value ${lib} ${property})
     if(value)
+      # Options a library takes over from game_options are AddressSanitizer's: not in the twin.
+      list(FILTER value EXCLUDE REGEX "game_options")
       set_property(TARGET ${lib}_tsan PROPERTY ${property} "${value}")
     endif()
   endforeach()
@@ -71,15 +77,20 @@ function(game_tsan_library lib)
 endfunction()
 
 # game_add_tsan_test(NAME <test> EXE <exe> LABEL <layer> SOURCES <files...> LIBS <our libraries...>
-#                    [ARGS <arguments...>])
+#                    [WHOLE_ARCHIVE <our libraries...>] [ARGS <arguments...>])
 # One ctest entry running a GoogleTest program under ThreadSanitizer, built over the _tsan twins
-# of LIBS; it stops at the first race.
+# of LIBS; it stops at the first race. The twins of WHOLE_ARCHIVE go in whole, for libraries whose
+# parts nothing calls by name (they register themselves before main).
 function(game_add_tsan_test)
-  cmake_parse_arguments(T "" "NAME;EXE;LABEL" "SOURCES;LIBS;ARGS" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;EXE;LABEL" "SOURCES;LIBS;WHOLE_ARCHIVE;ARGS" ${ARGN})
   set(twins)
   foreach(lib ${T_LIBS})
     game_tsan_library(${lib})
     list(APPEND twins ${lib}_tsan)
+  endforeach()
+  foreach(lib ${T_WHOLE_ARCHIVE})
+    game_tsan_library(${lib})
+    list(APPEND twins "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}_tsan>")
   endforeach()
   add_executable(${T_EXE} ${T_SOURCES})
   target_link_libraries(${T_EXE} PRIVATE ${twins} GTest::gtest GTest::gtest_main game_options_tsan)

@@ -1,6 +1,7 @@
 #include "ui/MenuScreenBase.h"
 
 #include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "ui/buttons/ExtendedButton.h"
@@ -36,10 +37,33 @@ void MenuScreenBase::Awake()
 
 void MenuScreenBase::OnEnable()
 {
-    if (engine::CanvasGroup* gate = m_TapGate.Get())
+    GuardTaps();
+}
+
+void MenuScreenBase::GuardTaps()
+{
+    if (engine::CanvasGroup* gate = m_TapGate.Get(); gate != nullptr && IsShown())
     {
         gate->SetHoldsTaps(true);
-        StartRoutine(OpenTapGuard());
+        StopRoutine(m_TapGuard);
+        m_TapGuard = StartRoutine(OpenTapGuard());
+    }
+}
+
+void MenuScreenBase::GuardScreensBehind()
+{
+    const engine::Transform* root = GetTransform().Parent();
+    if (root == nullptr)
+    {
+        return;
+    }
+    for (const engine::Transform* child : root->Children())
+    {
+        auto* screen = child->Object().GetComponent<MenuScreenBase>();
+        if (screen != nullptr && screen != this && screen->IsShown())
+        {
+            screen->GuardTaps();
+        }
     }
 }
 
@@ -104,6 +128,7 @@ void MenuScreenBase::CloseAnim()
 void MenuScreenBase::OnScreenCloseEnd()
 {
     MenuManagerBase::Instance().OnMenu_ScreenCloseEnd(*this);
+    GuardScreensBehind();
 }
 
 void MenuScreenBase::SetButtonsInteractivity(bool i_Value)

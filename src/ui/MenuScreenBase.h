@@ -10,7 +10,9 @@
 // A screen that has just been shown takes no taps for k_TapGuardSeconds (real time): the second
 // tap of a double tap on the screen before it, which lands where this one now is, must not act
 // on it. Its canvas group holds taps for that long (the buttons look as they are); the taps still
-// land on the screen, so nothing below it receives them either.
+// land on the screen, so nothing below it receives them either. The same holds for a screen that
+// comes back to the front: when a screen closes, the screens still shown beside it (under the same
+// root) hold taps for as long.
 #include <vector>
 
 #include "framework/MenuManager.h"
@@ -64,12 +66,16 @@ class MenuScreenBase : public engine::Component, public IMenuScreen
     virtual void CloseDebug();
 
     bool IsShown() const;
+    // Holds taps for k_TapGuardSeconds from now, starting the wait afresh if it holds them already.
+    void GuardTaps();
 
   private:
     engine::Routine OpenTapGuard();
+    void GuardScreensBehind();
 
     bool m_RefsSet = false;
     engine::Ref<engine::CanvasGroup> m_TapGate;
+    engine::RoutineHandle m_TapGuard;
 };
 }  // namespace TorvinSDKSlim::MenuManagerV1
 

@@ -7,16 +7,19 @@
 #include <vector>
 
 #include "GameFixture.h"
+#include "ads/promo/CrossPromoVid.h"
 #include "framework/GameConfig.h"
 #include "gameplay/PoolManager.h"
 #include "hud/CoinGroup.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "scene/session/ScreenLook.h"
 #include "ui/buttons/ExtendedButton.h"
 #include "ui/buttons/ExtendedButton_FadeAnim.h"
 #include "ui/buttons/ExtendedButton_RV.h"
 #include "ui/settings/RateUsPopUp.h"
+#include "ui/settings/SettingsScreens.h"
 
 namespace
 {
@@ -295,6 +298,78 @@ INSTANTIATE_TEST_SUITE_P(
                       DoubleTapCase{"ReviveNoThanksToTheStart", false, false, eGameState::Idle},
                       DoubleTapCase{"ReviveNoThanksToTheFailedScreen", true, false, eGameState::GameOver}),
     [](const auto& i_Info) { return std::string(i_Info.param.name); });
+
+// The same for a screen that comes back to the front: a double tap on the settings' close button
+// must not start the level on the start screen below it.
+TEST(ScreenFlowTest, TheSecondTapOfADoubleTapThatClosesTheSettingsDoesNotStartTheLevel)
+{
+    Game game(FreshDir("settings-double-tap"));
+    game.Run(0.5f);
+    Screen_Welcome& welcome = game.Screen<Screen_Welcome>();
+    ASSERT_TRUE(game.Tap(*welcome.m_SettingsButton->GetComponent<TorvinSDKSlim::ExtendedButton>()));
+    auto& settings = game.Screen<TorvinSDKSlim::Screen_Settings>();
+    ASSERT_TRUE(settings.IsShown());
+    game.Run(0.5f);
+    const engine::Vector2 point = MenuWorld::CentreOf(*settings.m_CloseButton);
+    ASSERT_TRUE(game.Tap(*settings.m_CloseButton));
+    ASSERT_FALSE(settings.IsShown());
+    ASSERT_TRUE(welcome.IsShown());
+    game.Run(0.15f);
+    engine::Input::Instance().QueueDown(point);
+    game.Run(0.05f);
+    engine::Input::Instance().QueueUp(point);
+    game.Frame();
+    EXPECT_EQ(game.State(), eGameState::Idle) << "the second tap started the level";
+
+    // A tap of its own, once the start screen has been back for a moment, starts it.
+    game.Run(0.3f);
+    ASSERT_TRUE(game.Tap(*welcome.m_TapToStart));
+    EXPECT_EQ(game.State(), eGameState::Playing);
+}
+
+// A screen opened by name to be looked at shows as it does in play: the screens of a level's end
+// without the start screen or the cross-promotion window under them, the settings over them.
+TEST(ScreenFlowTest, AScreenOpenedToBeLookedAtShowsWhatTheFlowShows)
+{
+    const struct
+    {
+        const char* name;
+        bool opens;
+        bool startScreenStays;
+    } k_Cases[] = {
+        {"Screen_LevelCompleted", true, false}, {"Screen_LevelFailedwithRevive", true, false},
+        {"Screen_LevelFailed", true, false},    {"Screen_Settings", true, true},
+        {"Screen_Nowhere", false, true},
+    };
+    // A second launch on the same data: the cross-promotion window comes with the idle level.
+    const std::filesystem::path data = FreshDir("look");
+    {
+        Game first(data);
+        first.Frame();
+    }
+    for (const auto& c : k_Cases)
+    {
+        SCOPED_TRACE(c.name);
+        Game game(data);
+        game.Run(0.5f);
+        auto* promo = engine::FindObjectOfType<TorvinSDKSlim::CrossPromoVid>();
+        ASSERT_NE(promo, nullptr);
+        ASSERT_TRUE(promo->Object().ActiveInHierarchy());
+        auto& menus = TorvinSDKSlim::MenuManagerBase::Instance();
+        EXPECT_EQ(scene::OpenScreenLook(menus, c.name), c.opens);
+        game.Frame();
+        if (c.opens)
+        {
+            auto* screen = dynamic_cast<TorvinSDKSlim::MenuScreenBase*>(menus.FindScreen(c.name));
+            ASSERT_NE(screen, nullptr);
+            EXPECT_TRUE(screen->IsShown());
+            EXPECT_TRUE(menus.IsScreenOpened(c.name));
+        }
+        EXPECT_EQ(game.Screen<Screen_Welcome>().IsShown(), c.startScreenStays);
+        EXPECT_EQ(promo->Object().ActiveInHierarchy(), c.startScreenStays);
+        EXPECT_EQ(game.State(), eGameState::Idle);
+    }
+}
 
 TEST(ScreenFlowTest, TheRateUsPopupComesWhenTheSixthLevelIsWonNotTheFifth)
 {

@@ -152,6 +152,11 @@ void PhysicsWorld::Impl::Attach(int i_Slot)
     const Matrix4& world = collider.GetTransform().LocalToWorld();
     const Pose pose = Decompose(world);
     slot.seenWorld = world;
+    slot.seenRoot = collider.GetTransform().Parent() == nullptr;
+    slot.seenLocalScale = collider.GetTransform().LocalScale();
+    slot.onBodyObject =
+        slot.body >= 0 &&
+        &collider.Object() == &bodies[static_cast<std::size_t>(slot.body)].component->Object();
     UpdateShape(slot, pose);
 
     btTransform shapeWorld;
@@ -244,6 +249,7 @@ void PhysicsWorld::Impl::Detach(int i_Slot)
         }
     }
     slot.body = -1;
+    slot.onBodyObject = false;
 }
 
 void PhysicsWorld::Impl::RefreshQuery(ColliderSlot& i_Slot)

@@ -51,23 +51,46 @@ void PhysicsWorld::Impl::Sync(float i_Delta)
             RefreshBody(slot);
         }
         btRigidBody& body = *slot.body;
-        // Most bodies stand still or were last placed by the step itself: an unchanged matrix
-        // spares the decomposition.
-        // A body that only slides (belt objects) keeps its rotation: no decomposition either.
-        const Matrix4& world = rb.GetTransform().LocalToWorld();
-        const bool matrixChanged = slot.fresh || !SameMatrix(world, slot.seenWorld);
+        const Transform& transform = rb.GetTransform();
+        const bool root = transform.Parent() == nullptr;
+        // A transform without a parent is posed by its own values alone. When they are those last
+        // synced or written, nobody moved it: its matrix need not even be built. When only the
+        // position differs, the body slides: the new position is the whole change.
+        const bool known = !slot.fresh && root && slot.syncedRoot;
+        const bool sameBasis = known && transform.LocalRotation() == slot.syncedLocalRotation &&
+                               transform.LocalScale() == slot.syncedLocalScale;
+        bool matrixChanged = false;
         Pose pose{slot.syncedPosition, slot.syncedRotation};
-        if (matrixChanged)
+        if (sameBasis)
         {
-            if (!slot.fresh && SameBasis(world, slot.seenWorld))
+            matrixChanged = transform.LocalPosition() != slot.syncedLocalPosition;
+            if (matrixChanged)
             {
-                pose.position = Vector3(world[3]);
+                pose.position = transform.LocalPosition();
+                slot.seenStale = true;
             }
-            else
+        }
+        else
+        {
+            // Otherwise the matrix tells. Most bodies stand still or were last placed by the step
+            // itself, and an unchanged matrix spares the decomposition; one that only slides
+            // keeps its rotation: no decomposition either.
+            const Matrix4& world = transform.LocalToWorld();
+            const bool seenKnown = !slot.fresh && !slot.seenStale;
+            matrixChanged = !seenKnown || !SameMatrix(world, slot.seenWorld);
+            if (matrixChanged)
             {
-                pose = Decompose(world);
+                if (seenKnown && SameBasis(world, slot.seenWorld))
+                {
+                    pose.position = Vector3(world[3]);
+                }
+                else
+                {
+                    pose = Decompose(world);
+                }
+                slot.seenWorld = world;
+                slot.seenStale = false;
             }
-            slot.seenWorld = world;
         }
         const bool moved =
             matrixChanged && (pose.position != slot.syncedPosition || pose.rotation != slot.syncedRotation);
@@ -83,7 +106,6 @@ void PhysicsWorld::Impl::Sync(float i_Delta)
             // A body moved by its own transform wakes; one only carried along by moving
             // ancestors (a piece lying on a sliding object) follows them as it is, so that
             // once at rest it can fall asleep and stop costing contacts every step.
-            const Transform& transform = rb.GetTransform();
             const bool carried = !slot.fresh && transform.LocalPosition() == slot.syncedLocalPosition &&
                                  transform.LocalRotation() == slot.syncedLocalRotation;
             if (!rb.m_IsKinematic && !carried)
@@ -99,8 +121,10 @@ void PhysicsWorld::Impl::Sync(float i_Delta)
             slot.syncedRotation = pose.rotation;
         }
         slot.placed = slot.fresh || moved;
-        slot.syncedLocalPosition = rb.GetTransform().LocalPosition();
-        slot.syncedLocalRotation = rb.GetTransform().LocalRotation();
+        slot.syncedLocalPosition = transform.LocalPosition();
+        slot.syncedLocalRotation = transform.LocalRotation();
+        slot.syncedLocalScale = transform.LocalScale();
+        slot.syncedRoot = root;
         slot.fresh = false;
         if (slot.component->m_AngularAcceleration != Vector3(0.0f))
         {
@@ -124,22 +148,31 @@ void PhysicsWorld::Impl::Sync(float i_Delta)
         {
             RebuildCollider(static_cast<int>(i));  // takes the new layer, keeps the pairs
         }
-        const Matrix4& world = collider.GetTransform().LocalToWorld();
+        // A collider on its body's own object sits at its centre times the object's scale in
+        // the body's frame, whatever the body's pose: the body carries it, and only a new scale
+        // needs work. Without a parent, that scale is the object's own.
+        const Transform& transform = collider.GetTransform();
+        const bool root = transform.Parent() == nullptr;
+        if (slot.onBodyObject && root && slot.seenRoot && transform.LocalScale() == slot.seenLocalScale)
+        {
+            continue;
+        }
+        const Matrix4& world = transform.LocalToWorld();
         if (SameMatrix(world, slot.seenWorld))
         {
             continue;
         }
-        // A collider on its body's own object sits at its centre times the object's scale in
-        // the body's frame, whatever the body's pose: the body carries it, and only a new scale
-        // needs work.
-        if (slot.body >= 0 &&
-            &collider.Object() == &bodies[static_cast<std::size_t>(slot.body)].component->Object() &&
+        if (slot.onBodyObject &&
             (SameBasis(world, slot.seenWorld) || SameScale(ScaleOf(world), slot.seenScale)))
         {
             slot.seenWorld = world;
+            slot.seenRoot = root;
+            slot.seenLocalScale = transform.LocalScale();
             continue;
         }
         slot.seenWorld = world;
+        slot.seenRoot = root;
+        slot.seenLocalScale = transform.LocalScale();
         const Pose pose = Decompose(world);
         const bool rescaled = !SameScale(pose.scale, slot.seenScale);
         if (rescaled)
@@ -193,22 +226,32 @@ void PhysicsWorld::Impl::WriteBack()
             continue;
         }
         const btTransform& pose = slot.body->getWorldTransform();
+        const Vector3 position = FromBt(pose.getOrigin());
+        const Quaternion rotation = FromBt(pose.getRotation());
         Transform& transform = slot.component->GetTransform();
-        transform.SetPosition(FromBt(pose.getOrigin()));
-        transform.SetRotation(FromBt(pose.getRotation()));
+        transform.SetPosition(position);
+        transform.SetRotation(rotation);
+        slot.syncedPosition = position;
+        slot.syncedRotation = rotation;
+        slot.syncedLocalPosition = transform.LocalPosition();
+        slot.syncedLocalRotation = transform.LocalRotation();
+        if (transform.Parent() == nullptr)
+        {
+            // Its own values are the pose written: the next Sync compares those, and the matrix
+            // is left for whoever needs it next.
+            slot.seenStale = true;
+            continue;
+        }
         // The pose written is the body's; the matrix it gives tells the next step whether anyone
         // else moved the transform since.
         slot.seenWorld = transform.LocalToWorld();
-        slot.syncedPosition = FromBt(pose.getOrigin());
-        slot.syncedRotation = FromBt(pose.getRotation());
-        slot.syncedLocalPosition = transform.LocalPosition();
-        slot.syncedLocalRotation = transform.LocalRotation();
+        slot.seenStale = false;
         // Colliders on the body's own object moved with it, as the step placed them: the next
         // Sync has nothing to check on them.
         for (const int c : slot.attached)
         {
             ColliderSlot& collider = colliders[static_cast<std::size_t>(c)];
-            if (&collider.component->Object() == &slot.component->Object())
+            if (collider.onBodyObject)
             {
                 collider.seenWorld = slot.seenWorld;
             }

@@ -231,6 +231,69 @@ std::size_t PhysicsWorld::AwakeBodyCount() const
     return awake;
 }
 
+PhysicsCensus PhysicsWorld::Census() const
+{
+    const Impl& impl = *m_Impl;
+    PhysicsCensus census;
+    auto countShape = [&census](const btCollisionShape& i_Shape)
+    {
+        if (i_Shape.getShapeType() == BOX_SHAPE_PROXYTYPE)
+        {
+            ++census.boxes;
+        }
+        else if (i_Shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE)
+        {
+            ++census.spheres;
+        }
+    };
+    for (const Impl::BodySlot& slot : impl.bodies)
+    {
+        if (!slot.used || !slot.inDynamicsWorld)
+        {
+            continue;
+        }
+        if (slot.component->m_IsKinematic)
+        {
+            ++census.kinematicBodies;
+        }
+        else
+        {
+            ++census.dynamicBodies;
+            census.awakeBodies += slot.body->isActive() ? 1 : 0;
+        }
+        for (int c = 0; c < slot.compound->getNumChildShapes(); ++c)
+        {
+            countShape(*slot.compound->getChildShape(c));
+        }
+    }
+    for (const Impl::ColliderSlot& slot : impl.colliders)
+    {
+        if (!slot.used)
+        {
+            continue;
+        }
+        if (slot.trigger)
+        {
+            ++census.triggers;
+        }
+        else if (slot.inFixed)
+        {
+            ++census.staticColliders;
+            countShape(*slot.shape);
+        }
+    }
+    census.substeps = impl.lastSubsteps;
+    const btCollisionDispatcher& dispatcher = impl.dispatcher;
+    for (int m = 0; m < dispatcher.getNumManifolds(); ++m)
+    {
+        const int points = dispatcher.getManifoldByIndexInternal(m)->getNumContacts();
+        census.contactManifolds += points > 0 ? 1 : 0;
+        census.contactPoints += points;
+    }
+    census.triggerPairs = static_cast<int>(impl.pairs.size());
+    return census;
+}
+
 void PhysicsWorld::PhysicsStep(float i_FixedDelta)
 {
     if (i_FixedDelta <= 0.0f)
@@ -241,7 +304,7 @@ void PhysicsWorld::PhysicsStep(float i_FixedDelta)
     // Bullet keeps the sleep delay in one process-wide value; the world that steps sets its own.
     gDeactivationTime = m_Settings.sleepDelay;
     impl.Sync(i_FixedDelta);
-    impl.dynamics.stepSimulation(i_FixedDelta, 0, i_FixedDelta);
+    impl.lastSubsteps = impl.dynamics.stepSimulation(i_FixedDelta, 0, i_FixedDelta);
     impl.WriteBack();
     impl.FindPairs();
     ++m_StepCount;

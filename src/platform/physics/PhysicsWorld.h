@@ -39,6 +39,23 @@ namespace engine
 class Rigidbody;
 class Collider;
 
+// What a world holds and what its last step simulated, counted as Bullet sees it. For benchmarks
+// and diagnostics: it walks every object and contact, so it is not meant for every frame.
+struct PhysicsCensus
+{
+    int dynamicBodies = 0;  // awake or asleep
+    int kinematicBodies = 0;
+    int staticColliders = 0;  // solid colliders without a body
+    int triggers = 0;
+    int boxes = 0;  // solid shapes in the simulation, by kind
+    int spheres = 0;
+    int awakeBodies = 0;       // dynamic bodies not asleep
+    int substeps = 0;          // simulation steps taken by the last PhysicsStep
+    int contactManifolds = 0;  // pairs of solid shapes in contact after the last step
+    int contactPoints = 0;
+    int triggerPairs = 0;  // overlapping trigger pairs after the last step
+};
+
 class PhysicsWorld : public EngineService
 {
   public:
@@ -69,6 +86,7 @@ class PhysicsWorld : public EngineService
     // Dynamic bodies the simulation moves this step (neither kinematic nor asleep).
     std::size_t AwakeBodyCount() const;
     int64_t StepCount() const { return m_StepCount; }
+    PhysicsCensus Census() const;
 
   private:
     friend class Rigidbody;

@@ -165,12 +165,17 @@ struct PhysicsWorld::Impl
         std::vector<int> solid;     // collider slots, in compound child order
         std::vector<int> attached;  // every collider slot of the body, solid or trigger
         Matrix4 seenWorld{0.0f};    // the transform's matrix when last synced or written
+        bool seenStale = false;     // seenWorld is older than the pose written since (see Sync)
         Vector3 syncedPosition{0.0f};
         Quaternion syncedRotation = IdentityRotation();
         // The transform's own (local) pose when last synced: a body whose world pose changed
-        // while this stayed is carried by its ancestors, not moved by a hand of its own.
+        // while this stayed is carried by its ancestors, not moved by a hand of its own. For a
+        // transform without a parent it is the whole pose, so comparing it tells without the
+        // matrix whether anyone moved the transform since.
         Vector3 syncedLocalPosition{0.0f};
         Quaternion syncedLocalRotation = IdentityRotation();
+        Vector3 syncedLocalScale{1.0f};
+        bool syncedRoot = false;  // the transform had no parent then
         int layer = 0;
         bool fresh = true;    // joined since the last step: take the transform's pose as is
         bool placed = false;  // Sync set its pose in this step (fresh, moved or carried)
@@ -198,6 +203,11 @@ struct PhysicsWorld::Impl
         bool relativeChanged = false;                       // since the query pose was last set
         Matrix4 seenWorld{0.0f};                            // object matrix last synced
         Vector3 seenScale{-1.0f};
+        // On its body's own object the shape depends on the object's scale alone; for an object
+        // without a parent that is its local scale, as seen when the shape was last checked.
+        bool onBodyObject = false;
+        bool seenRoot = false;
+        Vector3 seenLocalScale{0.0f};
     };
 
     // The Bullet side of a collider, kept between registrations.
@@ -311,6 +321,7 @@ struct PhysicsWorld::Impl
     // query world, which spares it bounds updates and pair searches.
     std::array<int, k_PhysicsLayerCount> triggersOnLayer{};
     bool membershipDirty = false;
+    int lastSubsteps = 0;
 
     std::vector<Pair> pairs;  // overlapping after the last step, sorted
     std::vector<Pair> current;
