@@ -325,6 +325,13 @@ int Program::RunGame()
         return 1;
     }
     MarkStartupStep("game");
+    if (m_StartupSteps != nullptr)
+    {
+        // The first frame builds the scene's sound objects, which wait for the bank's worker: the
+        // wait is shown as a step of its own rather than inside the frame.
+        scene::GameSoundBank();
+        MarkStartupStep("sound bank");
+    }
     if (m_Options.printRemote)
     {
         return app::PrintRemoteValues(*m_Engine, stdout);
@@ -342,19 +349,23 @@ bool Program::StartGame()
     options.dataDir = m_Options.dataDir;
     if (m_Options.autoplay && options.dataDir.empty())
     {
-        // The bot's levels must not count as the player's: it plays in a folder of its own.
-        std::string error;
-        m_ThrowawayData = MakeThrowawayFolder(error);
-        if (m_ThrowawayData.empty())
+        // The bot's levels must not count as the player's: it plays in a folder of its own, made
+        // once the session has accepted the configuration.
+        options.makeDataDir = [this](std::string& o_Error)
         {
-            std::fprintf(stderr, "game: --autoplay needs a data folder: %s; give one with --data DIR\n",
-                         error.c_str());
-            return false;
-        }
-        std::fprintf(stderr,
-                     "game: --autoplay without --data plays in the throwaway folder %s (removed at exit)\n",
-                     m_ThrowawayData.string().c_str());
-        options.dataDir = m_ThrowawayData;
+            std::string error;
+            m_ThrowawayData = MakeThrowawayFolder(error);
+            if (m_ThrowawayData.empty())
+            {
+                o_Error = "--autoplay needs a data folder: " + error + "; give one with --data DIR";
+                return std::filesystem::path();
+            }
+            std::fprintf(
+                stderr,
+                "game: --autoplay without --data plays in the throwaway folder %s (removed at exit)\n",
+                m_ThrowawayData.string().c_str());
+            return m_ThrowawayData;
+        };
     }
     if (!m_Options.configDir.empty())
     {

@@ -2,6 +2,7 @@
 // what enters the character's hit area.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "gameplay/DestructiveObject.h"
@@ -11,6 +12,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/SkinnedMeshRenderer.h"
+#include "scene/art/ModelRecipe.h"
 #include "scene/art/ObjectModels.h"
 #include "scene/art/ObjectTemplates.h"
 
@@ -78,6 +80,67 @@ TEST(ObjectTemplates, EveryKindIsWiredTheWayItsHandlerExpects)
         }
         engine.DestroyImmediate(object);
     }
+}
+
+// Every kind in pieces, smashed over a belt as the level lays it out: the intact look is kept
+// until the smash, and within a few seconds every piece has come to rest on the belt or fallen
+// out of sight beside it, so none keeps costing a step for the rest of the level.
+TEST(ObjectTemplates, SmashedPiecesComeToRestOrFallOutOfSight)
+{
+    engine::Engine engine;
+    engine::PhysicsWorld world(engine);
+    ConfigureLayers(world);
+    engine::SceneObject& belt = engine.CreateObject("TreadMill");
+    belt.SetLayer(Layers::k_Belt);
+    belt.AddComponent<engine::BoxCollider>(engine::Vector3(1.6f, 0.2f, 40.0f),
+                                           engine::Vector3(0.0f, -0.1f, 0.0f));
+
+    int kindsInPieces = 0;
+    for (const Kind& kind : AllKinds())
+    {
+        if (kind.model.look != eSmashLook::Pieces)
+        {
+            continue;
+        }
+        SCOPED_TRACE(kind.model.name);
+        ++kindsInPieces;
+        engine::SceneObject& object = engine.Instantiate(kind.templ);
+        DestructiveObject* pieces = object.GetComponent<ObjectHandler>()->Pieces();
+        ASSERT_NE(pieces, nullptr);
+        const std::vector<PieceRecipe> recipes = PiecesOf(kind.model);
+        ASSERT_EQ(pieces->ObjectPieces().size(), recipes.size());
+        // Each piece's parts stand where the model has them.
+        for (std::size_t i = 0; i < recipes.size(); ++i)
+        {
+            const engine::Transform& piece = pieces->ObjectPieces()[i]->GetTransform();
+            ASSERT_EQ(piece.Children().size(), recipes[i].parts.size());
+            for (std::size_t j = 0; j < recipes[i].parts.size(); ++j)
+            {
+                const engine::Vector3 world = piece.Children()[j]->Position();
+                const engine::Vector3 model = recipes[i].parts[j].position;
+                EXPECT_NEAR(glm::distance(world, model), 0.0f, 1e-4f) << "piece " << i << " part " << j;
+            }
+        }
+
+        pieces->Destroy(object.GetTransform().Position(), ObjectHandler::k_PiecesForce);
+        for (int frame = 0; frame < 200 && world.BodyCount() > 0; ++frame)
+        {
+            engine.Frame(0.02f);
+        }
+        EXPECT_EQ(world.BodyCount(), 0u) << "pieces still simulated 4 s after the smash";
+        EXPECT_FALSE(pieces->Enabled());
+        for (const engine::Ref<engine::Rigidbody>& ref : pieces->ObjectPieces())
+        {
+            // Still drawn pieces lie on the belt's surface, not in or under it.
+            if (ref->Object().ActiveInHierarchy())
+            {
+                EXPECT_GT(ref->Position().y, 0.0f);
+                EXPECT_LT(std::abs(ref->Position().x), 0.8f + 0.5f);
+            }
+        }
+        engine.DestroyImmediate(object);
+    }
+    EXPECT_GT(kindsInPieces, 0);
 }
 
 TEST(ObjectTemplates, OnlyBeltObjectsEnterTheHitArea)

@@ -40,6 +40,15 @@ HOME="$work/home" XDG_DATA_HOME="$work/home/share" TMPDIR="$work/tmp" \
 grep -q 'without --data plays in the throwaway folder' "$work/bot" || fail "the throwaway folder was not announced: $(cat "$work/bot")"
 [ -z "$(find "$work/home" -name prefs.json)" ] || fail "the bot wrote into the player's data folder"
 [ -z "$(ls -A "$work/tmp")" ] || fail "the throwaway folder was left behind: $(ls -A "$work/tmp")"
+# A configuration the game refuses stops the bot before it makes a folder of its own.
+mkdir -p "$work/tmp-refused"
+if HOME="$work/home" XDG_DATA_HOME="$work/home/share" TMPDIR="$work/tmp-refused" \
+  "$game" --headless --autoplay --frames 30 --skip-loader --config "$work/config" >"$work/bot-refused" 2>&1; then
+  fail "the bot played on a broken configuration"
+fi
+grep -q 'GameConfig.json: GamePlay.CharacterSpeed' "$work/bot-refused" || fail "the bot's refusal does not name file and key: $(cat "$work/bot-refused")"
+! grep -q 'throwaway folder' "$work/bot-refused" || fail "a throwaway folder was made for a refused configuration: $(cat "$work/bot-refused")"
+[ -z "$(ls -A "$work/tmp-refused")" ] || fail "the refused run left $(ls -A "$work/tmp-refused")"
 
 # A display variable with no server behind it: one line says why, and the game runs headless.
 DISPLAY=:4242 WAYLAND_DISPLAY= "$game" --frames 5 --data "$work/nodisplay" >"$work/nodisplay.out" 2>&1 \

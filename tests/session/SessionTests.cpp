@@ -8,6 +8,7 @@
 #include "framework/GameManager.h"
 #include "gameplay/ObjectSpawner.h"
 #include "platform/core/Engine.h"
+#include "platform/device/Application.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/SpriteAtlas.h"
@@ -58,6 +59,64 @@ TEST(SessionTest, ABrokenConfigurationStopsTheStartAndTouchesNothing)
     EXPECT_NE(error.find("GameConfig.json"), std::string::npos) << error;
     EXPECT_NE(error.find("Levels.ObjectStartDistance"), std::string::npos) << error;
     EXPECT_FALSE(std::filesystem::exists(data));
+}
+
+// A run without a data folder has one made for it, only once every input was accepted.
+TEST(SessionTest, TheDataFolderOfARunIsMadeOnlyWhenTheStartGoesAhead)
+{
+    const std::filesystem::path broken = FreshDir("maker-config");
+    std::filesystem::create_directories(broken);
+    std::ofstream(broken / "GameConfig.json") << R"({"Levels": {"ObjectStartDistance": "far"}})";
+    const struct
+    {
+        const char* name;
+        bool brokenConfig;
+        bool makerFails;
+        bool starts;
+        int made;
+    } k_Cases[] = {
+        {"accepted", false, false, true, 1},
+        {"configuration refused", true, false, false, 0},
+        {"no folder can be made", false, true, false, 1},
+    };
+    for (const auto& c : k_Cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path folder = FreshDir(std::string("made-") + c.name);
+        int made = 0;
+        engine::Engine engine;
+        scene::GameSessionOptions options;
+        options.headless = true;
+        options.skipLoader = true;
+        if (c.brokenConfig)
+        {
+            options.configDir = broken;
+        }
+        options.makeDataDir = [&](std::string& o_Error)
+        {
+            ++made;
+            if (c.makerFails)
+            {
+                o_Error = "no room for a folder";
+                return std::filesystem::path();
+            }
+            std::filesystem::create_directories(folder);
+            return folder;
+        };
+        std::string error;
+        std::unique_ptr<scene::GameSession> session = scene::GameSession::Start(engine, options, error);
+        EXPECT_EQ(session != nullptr, c.starts) << error;
+        EXPECT_EQ(made, c.made);
+        if (c.makerFails)
+        {
+            EXPECT_EQ(error, "no room for a folder");
+        }
+        if (c.starts)
+        {
+            EXPECT_EQ(engine::Application::DataDir(), folder);
+        }
+        EXPECT_EQ(std::filesystem::exists(folder), c.made == 1 && !c.makerFails);
+    }
 }
 
 TEST(SessionTest, AHeadlessRunNeverRasterisesTheAtlases)

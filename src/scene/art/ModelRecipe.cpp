@@ -199,12 +199,17 @@ std::vector<engine::SceneObject*> BuildPieces(const ModelRecipe& i_Model, engine
     {
         engine::SceneObject& piece =
             engine::Engine::Current().CreateObject("Piece " + std::to_string(i), &i_Parent);
+        // The piece's origin, which is its body's centre of mass, is the middle of its box: a
+        // piece turns about itself and comes to rest on its face, not about the model's foot.
+        const engine::Vector3 centre = pieces[i].bounds.Center();
+        piece.GetTransform().SetLocalPosition(centre);
         if (o_Bounds != nullptr)
         {
-            o_Bounds->push_back(pieces[i].bounds);
+            o_Bounds->push_back(ModelBounds{pieces[i].bounds.min - centre, pieces[i].bounds.max - centre});
         }
-        for (const PartRecipe& part : pieces[i].parts)
+        for (PartRecipe part : pieces[i].parts)
         {
+            part.position -= centre;
             AddPart(piece.GetTransform(), part);
         }
         objects.push_back(&piece);

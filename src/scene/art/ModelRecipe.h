@@ -65,9 +65,8 @@ struct ModelBounds
 ModelBounds BoundsOf(const ModelRecipe& i_Model);
 ModelBounds BoundsOf(const PartRecipe& i_Part);
 
-// One piece of a model in pieces: the parts it carries, in model space (a piece rests at the
-// model's origin, so gathering the pieces back is putting each at local zero), and the box they
-// fill, which is where the piece's collider goes.
+// One piece of a model in pieces: the parts it carries and the box they fill, both in model
+// space.
 struct PieceRecipe
 {
     std::vector<PartRecipe> parts;
@@ -79,9 +78,10 @@ std::vector<PieceRecipe> PiecesOf(const ModelRecipe& i_Model);
 // part's object. With eSmashLook::Squash the body carries a SkinnedMeshRenderer and every other
 // part follows its squash.
 engine::SceneObject& BuildModel(const ModelRecipe& i_Model, engine::Transform& i_Parent);
-// Builds one child per piece under i_Parent ("Piece 0", "Piece 1", ...) at local zero, each
-// holding its parts' renderers; o_Bounds (when given) receives each piece's box. The caller gives
-// the pieces their bodies and colliders.
+// Builds one child per piece under i_Parent ("Piece 0", "Piece 1", ...), each holding its parts'
+// renderers where the model has them. A piece's origin is the centre of its box, so that the body
+// the caller gives it turns about the piece itself; o_Bounds (when given) receives each piece's
+// box around that origin, which is where its collider goes.
 std::vector<engine::SceneObject*> BuildPieces(const ModelRecipe& i_Model, engine::Transform& i_Parent,
                                               std::vector<ModelBounds>* o_Bounds = nullptr);
 

@@ -525,20 +525,16 @@ void AutoplayBot::CountObjects()
 
 AutoplayBot::Box AutoplayBot::WorldBox(const engine::BoxCollider& i_Collider)
 {
-    const engine::Transform& transform = i_Collider.GetTransform();
+    // The box around the collider's eight corners: its centre moved by the matrix, and along
+    // each world axis the half sizes carried by the absolute values of the matrix's rotation
+    // and scale.
+    const engine::Matrix4& world = i_Collider.GetTransform().LocalToWorld();
     const engine::Vector3 half = 0.5f * i_Collider.Size();
-    Box box{engine::Vector3(1e30f), engine::Vector3(-1e30f)};
-    for (int corner = 0; corner < 8; ++corner)
-    {
-        const engine::Vector3 local =
-            i_Collider.Center() + engine::Vector3((corner & 1) != 0 ? half.x : -half.x,
-                                                  (corner & 2) != 0 ? half.y : -half.y,
-                                                  (corner & 4) != 0 ? half.z : -half.z);
-        const engine::Vector3 world = transform.TransformPoint(local);
-        box.min = glm::min(box.min, world);
-        box.max = glm::max(box.max, world);
-    }
-    return box;
+    const engine::Vector3 centre = engine::Vector3(world * engine::Vector4(i_Collider.Center(), 1.0f));
+    const engine::Vector3 extent = glm::abs(engine::Vector3(world[0])) * half.x +
+                                   glm::abs(engine::Vector3(world[1])) * half.y +
+                                   glm::abs(engine::Vector3(world[2])) * half.z;
+    return Box{centre - extent, centre + extent};
 }
 
 void AutoplayBot::AimNextPress()

@@ -141,9 +141,18 @@ std::unique_ptr<GameSession> GameSession::Start(engine::Engine& i_Engine, const 
     {
         scenario->viewer = engine::sdk::eAdViewer::Watch;
     }
-    if (!i_Options.dataDir.empty() && !engine::Application::SetDataDir(i_Options.dataDir))
+    std::filesystem::path dataDir = i_Options.dataDir;
+    if (dataDir.empty() && i_Options.makeDataDir)
     {
-        o_Error = "the data folder " + i_Options.dataDir.string() + " cannot be created";
+        dataDir = i_Options.makeDataDir(o_Error);
+        if (dataDir.empty())
+        {
+            return nullptr;
+        }
+    }
+    if (!dataDir.empty() && !engine::Application::SetDataDir(dataDir))
+    {
+        o_Error = "the data folder " + dataDir.string() + " cannot be created";
         return nullptr;
     }
 

@@ -11,6 +11,7 @@
 // still write to while it stops, leaves last and saves on its way out.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,7 +48,11 @@ constexpr float k_WidestAspect = 9.0f / 16.0f;
 
 struct GameSessionOptions
 {
-    std::filesystem::path dataDir;  // empty: the application's default folder
+    std::filesystem::path dataDir;  // empty: makeDataDir's folder, else the application's default
+    // Makes the data folder of a run that has none (a folder of its own for the bot), called only
+    // once every input has been accepted, so that a refused start creates nothing. An empty path
+    // stops the start with o_Error.
+    std::function<std::filesystem::path(std::string& o_Error)> makeDataDir;
     // A folder holding GameConfig.json and/or GameSettings.json that replace the built-in ones.
     std::optional<std::filesystem::path> configDir;
     bool skipLoader = false;
