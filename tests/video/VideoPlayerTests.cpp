@@ -12,6 +12,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/video/VideoCodecLoader.h"
@@ -133,6 +134,48 @@ TEST_F(VideoPlayerTest, AClipThatDoesNotLoopStopsOnItsLastFrameAndCanPlayAgain)
     PlaySeconds(0.1);
     EXPECT_TRUE(player->IsPlaying()) << "playing again starts over";
     EXPECT_EQ(Hue(), eHue::Red);
+}
+
+// Frames of fixed length and no time given to the worker: in lockstep what shows depends on the
+// frame count alone. Without the wait, the first frames would still be preparing and later ones
+// would show whatever the worker had finished.
+TEST_F(VideoPlayerTest, InLockstepEachFrameShowsTheClipFrameItsCountCallsFor)
+{
+    engine::Time::SetLockstep(true);
+    player->SetClip(Clip(MakeClip(10, 10)));  // frames 0-4 red, 5-9 blue, one every 0.1 s
+    player->Play();
+    engine.Frame(k_Frame);
+    ASSERT_TRUE(player->IsPlaying()) << "the first update after Play shows the first frame";
+    EXPECT_EQ(Hue(), eHue::Red);
+    EXPECT_EQ(player->FramesShown(), 1);
+
+    const struct
+    {
+        int frames;  // played after the first, at 60 a second
+        int shown;
+        eHue hue;
+    } steps[] = {
+        {44, 8, eHue::Blue},  // 0.733 s: frames 1-7 came due one at a time
+        {30, 13, eHue::Red},  // 1.233 s: 8, 9, then the loop's 0-2
+    };
+    for (const auto& step : steps)
+    {
+        for (int i = 0; i < step.frames; ++i)
+        {
+            engine.Frame(k_Frame);
+        }
+        EXPECT_EQ(player->FramesShown(), step.shown) << step.frames;
+        EXPECT_EQ(Hue(), step.hue) << step.frames;
+    }
+
+    // A failure ends the wait: the frame goes on and the player is idle.
+    player->SetUrl("file:///nonexistent/clip.mp4");
+    player->Stop();
+    player->Play();
+    engine.Frame(k_Frame);
+    EXPECT_EQ(player->State(), Idle());
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_NE(logLines[0].find("cannot read"), std::string::npos) << logLines[0];
 }
 
 TEST_F(VideoPlayerTest, SourcesItCannotPlayLeaveItIdleWithOneLogLine)
