@@ -325,6 +325,13 @@ int Program::RunGame()
         return 1;
     }
     MarkStartupStep("game");
+    if (m_StartupSteps != nullptr)
+    {
+        // The first frame builds the scene's sound objects, which wait for the bank's worker: the
+        // wait is shown as a step of its own rather than inside the frame.
+        scene::GameSoundBank();
+        MarkStartupStep("sound bank");
+    }
     if (m_Options.printRemote)
     {
         return app::PrintRemoteValues(*m_Engine, stdout);

@@ -1,5 +1,6 @@
 # What `cmake --install` puts in place, and the Debian package `cpack -G DEB` makes of it:
 #   bin/game                                      the game (configuration and art are inside it)
+#   lib/twerk-smash/libgame_video_codec.so        the video codec it opens on its first clip
 #   share/applications/twerk-smash.desktop        the desktop entry
 #   share/icons/hicolor/<n>x<n>/apps/twerk-smash.png   its icon, drawn by the game itself
 #   share/doc/TwerkSmash/                         README and the licence of the embedded font
@@ -12,6 +13,8 @@ configure_file(${PROJECT_SOURCE_DIR}/packaging/twerk-smash.desktop.in
                ${PROJECT_BINARY_DIR}/packaging/twerk-smash.desktop @ONLY)
 
 install(TARGETS game RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Where the game looks for its video codec: lib/twerk-smash/ beside the folder of the program.
+install(TARGETS video_codec LIBRARY DESTINATION lib/twerk-smash)
 install(FILES ${PROJECT_BINARY_DIR}/packaging/twerk-smash.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/assets/fonts/LICENSE-DejaVu.txt

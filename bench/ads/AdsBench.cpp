@@ -15,6 +15,7 @@
 
 #include "ads/AdsManager.h"
 #include "common/CountingAllocator.h"
+#include "common/HeadlessGame.h"
 #include "framework/GameManager.h"
 #include "framework/Managers.h"
 #include "framework/RemoteSettingsManager.h"
@@ -29,40 +30,24 @@ namespace
 using TorvinSDKSlim::eGameState;
 using TorvinSDKSlim::GameManager;
 
-struct Game
+struct Game : benchgame::HeadlessGame
 {
-    engine::Engine engine;
-    std::unique_ptr<scene::GameSession> session;
-
+    // i_Scenario, when given, is the simulated network's scenario (written into the data folder).
     Game(const char* i_Name, bool i_Banner, const char* i_Scenario = nullptr)
+        : HeadlessGame("ads_bench", std::string("twerk-ads-bench-") + i_Name, 5,
+                       [i_Scenario](scene::GameSessionOptions& io_Options)
+                       {
+                           if (i_Scenario != nullptr)
+                           {
+                               const std::filesystem::path file = io_Options.dataDir / "scenario.json";
+                               std::ofstream(file) << i_Scenario;
+                               io_Options.adScenarioPath = file;
+                           }
+                       })
     {
-        const std::filesystem::path data =
-            std::filesystem::temp_directory_path() / (std::string("twerk-ads-bench-") + i_Name);
-        std::filesystem::remove_all(data);
-        std::filesystem::create_directories(data);
-        engine::Input::Instance().Reset();
-        scene::GameSessionOptions options;
-        options.dataDir = data;
-        options.headless = true;
-        options.skipLoader = true;
-        options.seed = 5;
-        if (i_Scenario != nullptr)
-        {
-            const std::filesystem::path file = data / "scenario.json";
-            std::ofstream(file) << i_Scenario;
-            options.adScenarioPath = file;
-        }
-        std::string error;
-        session = scene::GameSession::Start(engine, options, error);
-        if (session == nullptr)
-        {
-            std::fprintf(stderr, "ads_bench: the game did not start: %s\n", error.c_str());
-            std::exit(1);
-        }
         TorvinSDKSlim::RemoteSettingsManager::Instance().FirebaseRemoteConfig.IsBannerEnabled.SetValue(
             i_Banner);
     }
-    ~Game() { session.reset(); }
 };
 
 bool InPlay()

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "common/CountingAllocator.h"
+#include "common/HeadlessGame.h"
 #include "framework/GameManager.h"
 #include "hud/sound/SoundManager.h"
 #include "platform/audio/AudioSource.h"
@@ -110,35 +111,10 @@ void Publish(benchmark::State& state)
 }
 BENCHMARK(Publish)->Unit(benchmark::kMicrosecond)->Iterations(20000);
 
-struct Game
-{
-    engine::Engine engine;
-    std::unique_ptr<scene::GameSession> session;
-
-    Game()
-    {
-        const std::filesystem::path data = std::filesystem::temp_directory_path() / "twerk-bench-audio";
-        std::filesystem::remove_all(data);
-        engine::Input::Instance().Reset();
-        scene::GameSessionOptions options;
-        options.dataDir = data;
-        options.headless = true;
-        options.skipLoader = true;
-        options.seed = 3;
-        std::string error;
-        session = scene::GameSession::Start(engine, options, error);
-    }
-};
-
 void PlayFrame(benchmark::State& state)
 {
     const bool muted = state.range(0) == 0;
-    Game game;
-    if (game.session == nullptr)
-    {
-        state.SkipWithError("the game did not start");
-        return;
-    }
+    benchgame::HeadlessGame game("audio_bench", "twerk-bench-audio", 3);
     engine::Mixer* mixer = engine::Mixer::Current();
     // A device thread: one block every 1024 / 48000 s, as a sound card asks for them.
     std::atomic<bool> stop{false};

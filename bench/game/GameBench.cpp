@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "common/CountingAllocator.h"
+#include "common/HeadlessGame.h"
 #include "framework/GameManager.h"
 #include "framework/Managers.h"
 #include "framework/StorageManager.h"
@@ -44,31 +45,12 @@ namespace
 using TorvinSDKSlim::eGameState;
 using TorvinSDKSlim::GameManager;
 
-struct Game
+struct Game : benchgame::HeadlessGame
 {
-    engine::Engine engine;
-    std::unique_ptr<scene::GameSession> session;
-
     Game(const char* i_Name, uint64_t i_Seed)
+        : HeadlessGame("game_bench", std::string("twerk-bench-") + i_Name, i_Seed)
     {
-        const std::filesystem::path data =
-            std::filesystem::temp_directory_path() / (std::string("twerk-bench-") + i_Name);
-        std::filesystem::remove_all(data);
-        engine::Input::Instance().Reset();
-        scene::GameSessionOptions options;
-        options.dataDir = data;
-        options.headless = true;
-        options.skipLoader = true;
-        options.seed = i_Seed;
-        std::string error;
-        session = scene::GameSession::Start(engine, options, error);
-        if (session == nullptr)
-        {
-            std::fprintf(stderr, "game_bench: the game did not start: %s\n", error.c_str());
-            std::exit(1);
-        }
     }
-    ~Game() { session.reset(); }
 };
 
 bool InPlay()

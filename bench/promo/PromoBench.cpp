@@ -21,6 +21,7 @@
 
 #include "ads/promo/CrossPromoVid.h"
 #include "common/CountingAllocator.h"
+#include "common/HeadlessGame.h"
 #include "framework/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
@@ -45,22 +46,9 @@ void PlayFrame(benchmark::State& state)
     // Paced: each frame takes at least 1/60 s of real time, as in the window, so the clip's
     // decoding meets the pace it plays at (headless frames otherwise run far faster than it).
     const bool paced = state.range(1) != 0;
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / "twerk-bench-promo";
-    std::filesystem::remove_all(data);
-    engine::Engine engine;
-    engine::Input::Instance().Reset();
-    scene::GameSessionOptions options;
-    options.dataDir = data;
-    options.headless = true;
-    options.skipLoader = true;
-    options.seed = 3;
-    std::string error;
-    std::unique_ptr<scene::GameSession> session = scene::GameSession::Start(engine, options, error);
-    if (session == nullptr)
-    {
-        std::fprintf(stderr, "promo_bench: the game did not start: %s\n", error.c_str());
-        std::exit(1);
-    }
+    benchgame::HeadlessGame game("promo_bench", "twerk-bench-promo", 3);
+    engine::Engine& engine = game.engine;
+    scene::GameSession* session = game.session.get();
     auto* window = engine::FindObjectOfType<TorvinSDKSlim::CrossPromoVid>(true);
     if (window == nullptr)
     {
@@ -121,7 +109,7 @@ void PlayFrame(benchmark::State& state)
     state.counters["clip_fps"] =
         playSeconds > 0.0 ? static_cast<double>(player.FramesShown() - shownBefore) / playSeconds : 0.0;
     state.counters["play_frames"] = static_cast<double>(frames);
-    session.reset();
+    game.session.reset();
 }
 BENCHMARK(PlayFrame)->Args({0, 0})->Args({1, 0})->Unit(benchmark::kMicrosecond)->Iterations(3000);
 BENCHMARK(PlayFrame)

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "common/CountingAllocator.h"
+#include "common/HeadlessGame.h"
 #include "framework/GameManager.h"
 #include "framework/MenuManager.h"
 #include "framework/StorageManager.h"
@@ -38,46 +39,11 @@ using TorvinSDKSlim::GameManager;
 constexpr int k_Frames = 1200;
 constexpr int k_WarmFrames = 300;
 
-struct Game
+struct Game : benchgame::HeadlessGame
 {
-    engine::Engine engine;
-    std::unique_ptr<scene::GameSession> session;
-
     explicit Game(const char* i_Name)
+        : HeadlessGame("screens_bench", std::string("twerk-screens-bench-") + i_Name, 3)
     {
-        const std::filesystem::path data =
-            std::filesystem::temp_directory_path() / (std::string("twerk-screens-bench-") + i_Name);
-        std::filesystem::remove_all(data);
-        engine::Input::Instance().Reset();
-        scene::GameSessionOptions options;
-        options.dataDir = data;
-        options.headless = true;
-        options.skipLoader = true;
-        options.seed = 3;
-        std::string error;
-        session = scene::GameSession::Start(engine, options, error);
-        if (session == nullptr)
-        {
-            std::fprintf(stderr, "screens_bench: the game did not start: %s\n", error.c_str());
-            std::exit(1);
-        }
-    }
-    ~Game() { session.reset(); }
-
-    engine::SceneObject* Root(const char* i_Name)
-    {
-        engine::SceneObject* found = nullptr;
-        engine.ForEachObject(
-            [&](engine::SceneObject& i_Object)
-            {
-                if (found == nullptr && i_Object.Name() == i_Name)
-                {
-                    found = &i_Object;
-                }
-                return found == nullptr;
-            },
-            true);
-        return found;
     }
 };
 
@@ -122,8 +88,8 @@ void PlayFrame(benchmark::State& state)
 {
     Game game("play");
     // Without the screens and the top bar; the gameplay canvas with the input surface stays.
-    game.Root("MenuScreens")->SetActive(false);
-    game.Root("TopBarCanvas")->SetActive(false);
+    game.engine.FindObject("MenuScreens", true)->SetActive(false);
+    game.engine.FindObject("TopBarCanvas", true)->SetActive(false);
     scene::AutoplayOptions options;
     options.levels = 1 << 30;
     scene::AutoplayBot bot(game.engine, *game.session, options);

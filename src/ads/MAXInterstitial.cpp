@@ -54,13 +54,14 @@ void MAXInterstitial::Initialize()
         [self](const std::string&)
         { PostToMainThread(self, [](MAXInterstitial& i_Self) { i_Self.OnHidden(); }); });
     m_Subscriptions[3] = events.OnInterstitialLoadFailedEvent.Subscribe(
-        [self](const std::string&, int i_ErrorCode) {
-            PostToMainThread(self,
-                             [i_ErrorCode](MAXInterstitial& i_Self) { i_Self.OnLoadFailed(i_ErrorCode); });
+        [self](const std::string&, int i_ErrorCode)
+        {
+            PostToMainThread(self, [i_ErrorCode](MAXInterstitial& i_Self)
+                             { i_Self.m_LoadRetry.OnLoadFailed(i_ErrorCode); });
         });
     m_Subscriptions[4] = events.OnInterstitialLoadedEvent.Subscribe(
         [self](const std::string&)
-        { PostToMainThread(self, [](MAXInterstitial& i_Self) { i_Self.OnLoaded(); }); });
+        { PostToMainThread(self, [](MAXInterstitial& i_Self) { i_Self.m_LoadRetry.OnLoaded(); }); });
     m_SdkGeneration = engine::sdk::MediationSdkGeneration();
 }
 
@@ -166,33 +167,6 @@ void MAXInterstitial::OnHidden()
     LoadInterstitial();
     m_InterstitialEventsDummy->OnClosed();
     AdPlaybackPause::End();
-}
-
-void MAXInterstitial::OnLoadFailed(int i_ErrorCode)
-{
-    if (m_Retry.IsRunning())
-    {
-        return;  // a duplicated report, or another load failing while the retry waits
-    }
-    const float delay = m_BackOff.OnFailed(i_ErrorCode);
-    if (delay < 0.0f)
-    {
-        return;
-    }
-    StopRoutine(m_Retry);
-    m_Retry = StartRoutine(RetryLoad(delay));
-}
-
-void MAXInterstitial::OnLoaded()
-{
-    m_BackOff.OnLoaded();
-    StopRoutine(m_Retry);
-}
-
-engine::Routine MAXInterstitial::RetryLoad(float i_Delay)
-{
-    co_await engine::WaitForSecondsRealtime{i_Delay};
-    LoadInterstitial();
 }
 
 engine::Routine MAXInterstitial::CloseWatch()

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "ads/IMediationNetwork.h"
-#include "ads/LoadBackOff.h"
+#include "ads/LoadRetry.h"
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
 
@@ -37,7 +37,7 @@ class MAXInterstitial : public engine::Component, public IInterstitial
     void SimulateFailedInterstitialLoad() override;
 
     bool IsShowing() const { return m_State != eState::Idle; }
-    const LoadBackOff& LoadRetries() const { return m_BackOff; }
+    const LoadBackOff& LoadRetries() const { return m_LoadRetry.BackOff(); }
     void OnDestroy() override;
 
   private:
@@ -55,15 +55,11 @@ class MAXInterstitial : public engine::Component, public IInterstitial
     void OnDisplayed();
     void OnHidden();
     engine::Routine CloseWatch();
-    void OnLoadFailed(int i_ErrorCode);
-    void OnLoaded();
-    engine::Routine RetryLoad(float i_Delay);
 
     std::optional<InterstitialEvents> m_InterstitialEventsDummy;
     eState m_State = eState::Idle;
     engine::RoutineHandle m_Watch;
-    LoadBackOff m_BackOff;
-    engine::RoutineHandle m_Retry;
+    LoadRetry m_LoadRetry{*this, [this] { LoadInterstitial(); }};
     uint64_t m_Subscriptions[5] = {};
 };
 }  // namespace TorvinSDKSlim

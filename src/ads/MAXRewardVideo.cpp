@@ -56,13 +56,14 @@ void MAXRewardVideo::Initialize()
         [self](const std::string&, const std::string&, int)
         { PostToMainThread(self, [](MAXRewardVideo& i_Self) { i_Self.OnRewardReceived(); }); });
     m_Subscriptions[4] = events.OnRewardedAdLoadFailedEvent.Subscribe(
-        [self](const std::string&, int i_ErrorCode) {
-            PostToMainThread(self,
-                             [i_ErrorCode](MAXRewardVideo& i_Self) { i_Self.OnLoadFailed(i_ErrorCode); });
+        [self](const std::string&, int i_ErrorCode)
+        {
+            PostToMainThread(self, [i_ErrorCode](MAXRewardVideo& i_Self)
+                             { i_Self.m_LoadRetry.OnLoadFailed(i_ErrorCode); });
         });
     m_Subscriptions[5] = events.OnRewardedAdLoadedEvent.Subscribe(
         [self](const std::string&)
-        { PostToMainThread(self, [](MAXRewardVideo& i_Self) { i_Self.OnLoaded(); }); });
+        { PostToMainThread(self, [](MAXRewardVideo& i_Self) { i_Self.m_LoadRetry.OnLoaded(); }); });
     LoadRewardVideo();
     m_SdkGeneration = engine::sdk::MediationSdkGeneration();
 }
@@ -215,33 +216,6 @@ void MAXRewardVideo::ReportClose()
         AdPlaybackPause::End();
     }
     m_RewardVideoEventsDummy->OnClosed(success);
-    LoadRewardVideo();
-}
-
-void MAXRewardVideo::OnLoadFailed(int i_ErrorCode)
-{
-    if (m_Retry.IsRunning())
-    {
-        return;  // a duplicated report, or another load failing while the retry waits
-    }
-    const float delay = m_BackOff.OnFailed(i_ErrorCode);
-    if (delay < 0.0f)
-    {
-        return;
-    }
-    StopRoutine(m_Retry);
-    m_Retry = StartRoutine(RetryLoad(delay));
-}
-
-void MAXRewardVideo::OnLoaded()
-{
-    m_BackOff.OnLoaded();
-    StopRoutine(m_Retry);
-}
-
-engine::Routine MAXRewardVideo::RetryLoad(float i_Delay)
-{
-    co_await engine::WaitForSecondsRealtime{i_Delay};
     LoadRewardVideo();
 }
 

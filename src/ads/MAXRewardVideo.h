@@ -23,7 +23,7 @@
 #include <string>
 
 #include "ads/IMediationNetwork.h"
-#include "ads/LoadBackOff.h"
+#include "ads/LoadRetry.h"
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
 
@@ -53,7 +53,7 @@ class MAXRewardVideo : public engine::Component, public IRewardVideo
 
     bool IsShowing() const { return m_State != eState::Idle; }
     bool IsRVSuccess() const { return m_IsRVSuccess; }
-    const LoadBackOff& LoadRetries() const { return m_BackOff; }
+    const LoadBackOff& LoadRetries() const { return m_LoadRetry.BackOff(); }
     void OnDestroy() override;
 
   private:
@@ -77,9 +77,6 @@ class MAXRewardVideo : public engine::Component, public IRewardVideo
     void RefuseBusy(const RewardVideoEvents& i_RewardVideoEvents);
     engine::Routine CloseAfterHidden();
     engine::Routine CloseWatch();
-    void OnLoadFailed(int i_ErrorCode);
-    void OnLoaded();
-    engine::Routine RetryLoad(float i_Delay);
 
     std::optional<RewardVideoEvents> m_RewardVideoEventsDummy;
     bool m_IsRVSuccess = false;
@@ -87,8 +84,7 @@ class MAXRewardVideo : public engine::Component, public IRewardVideo
     double m_HiddenAt = 0.0;
     engine::RoutineHandle m_Closing;
     engine::RoutineHandle m_Watch;
-    LoadBackOff m_BackOff;
-    engine::RoutineHandle m_Retry;
+    LoadRetry m_LoadRetry{*this, [this] { LoadRewardVideo(); }};
     uint64_t m_Subscriptions[6] = {};
 };
 }  // namespace TorvinSDKSlim

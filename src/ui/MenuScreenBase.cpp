@@ -115,6 +115,7 @@ void MenuScreenBase::Close()
 
 void MenuScreenBase::OnScreenCloseStart()
 {
+    m_ClosingFromFront = IsShown();
     MenuManagerBase::Instance().OnMenu_ScreenCloseStart(*this);
     CloseAnim();
 }
@@ -128,7 +129,12 @@ void MenuScreenBase::CloseAnim()
 void MenuScreenBase::OnScreenCloseEnd()
 {
     MenuManagerBase::Instance().OnMenu_ScreenCloseEnd(*this);
-    GuardScreensBehind();
+    // A screen that was not shown uncovers nothing.
+    if (m_ClosingFromFront)
+    {
+        m_ClosingFromFront = false;
+        GuardScreensBehind();
+    }
 }
 
 void MenuScreenBase::SetButtonsInteractivity(bool i_Value)

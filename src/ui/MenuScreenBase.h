@@ -11,8 +11,8 @@
 // tap of a double tap on the screen before it, which lands where this one now is, must not act
 // on it. Its canvas group holds taps for that long (the buttons look as they are); the taps still
 // land on the screen, so nothing below it receives them either. The same holds for a screen that
-// comes back to the front: when a screen closes, the screens still shown beside it (under the same
-// root) hold taps for as long.
+// comes back to the front: when a shown screen closes, the screens still shown beside it (under
+// the same parent) hold taps for as long.
 #include <vector>
 
 #include "framework/MenuManager.h"
@@ -76,6 +76,7 @@ class MenuScreenBase : public engine::Component, public IMenuScreen
     bool m_RefsSet = false;
     engine::Ref<engine::CanvasGroup> m_TapGate;
     engine::RoutineHandle m_TapGuard;
+    bool m_ClosingFromFront = false;  // shown when its close began
 };
 }  // namespace TorvinSDKSlim::MenuManagerV1
 

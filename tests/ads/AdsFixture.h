@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ManagerObjects.h"
 #include "ads/AdPlaybackPause.h"
 #include "ads/AdsManager.h"
 #include "ads/MAXInterstitial.h"
@@ -187,20 +188,18 @@ class AdsScene
     void Build(const AdsSceneOptions& i_Options)
     {
         using namespace TorvinSDKSlim;
-        engine::SceneObject& root = m_Engine.CreateObject("Managers");
-        Managers& registry = root.AddComponent<Managers>();
-        auto child = [&](const char* i_Name) -> engine::SceneObject&
-        { return m_Engine.CreateObject(i_Name, &root.GetTransform()); };
-        registry.Storage = &child("Storage").AddComponent<StorageManager>();
-        registry.Analytics = &child("Analytics").AddComponent<AnalyticsManager>();
-        registry.Ads = &scene::BuildAdsObjects(m_Engine, child("AdsManager"));
+        testsupport::ManagerObjects managers(m_Engine);
+        Managers& registry = managers.Registry();
+        registry.Storage = &managers.Add<StorageManager>("Storage");
+        registry.Analytics = &managers.Add<AnalyticsManager>("Analytics");
+        registry.Ads = &scene::BuildAdsObjects(m_Engine, managers.Child("AdsManager"));
         m_Ads = static_cast<AdsManager*>(registry.Ads.Get());
         m_Ads->RemoteConfigTimeoutSeconds = i_Options.remoteConfigTimeoutSeconds;
         m_Ads->ShowInterstitialPreview = i_Options.interstitialPreview;
-        registry.GameManager = &child("GameManager").AddComponent<GameManager>();
-        RemoteSettingsManager& remote = child("RemoteSettings").AddComponent<RemoteSettingsManager>();
+        registry.GameManager = &managers.Add<GameManager>("GameManager");
+        RemoteSettingsManager& remote = managers.Add<RemoteSettingsManager>("RemoteSettings");
         registry.RemoteSettings = &remote;
-        child("Menus").AddComponent<MenuManager>();
+        managers.Add<MenuManager>("Menus");
     }
 
     void ListenToGlobalHolders()

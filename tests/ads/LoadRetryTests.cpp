@@ -6,6 +6,8 @@
 
 #include "AdsFixture.h"
 #include "ads/LoadBackOff.h"
+#include "ads/LoadRetry.h"
+#include "platform/core/Engine.h"
 
 namespace
 {
@@ -24,6 +26,46 @@ TEST(LoadRetryTest, TheWaitDoublesUpToItsCapAndAFillOrARefusedAdUnitEndsTheCount
     backOff.OnLoaded();
     EXPECT_EQ(backOff.OnFailed(engine::sdk::eMediationError::NetworkUnavailable), 2.0f);
     EXPECT_LT(backOff.OnFailed(engine::sdk::eMediationError::InvalidAdUnitId), 0.0f);
+}
+
+// A format's retry on its own: one wait at a time, the load asked for when it ends, a fill
+// calling off a wait under way.
+class RetryingFormat : public engine::Component
+{
+  public:
+    int loads = 0;
+    TorvinSDKSlim::LoadRetry retry{*this, [this] { ++loads; }};
+};
+
+TEST(LoadRetryTest, OneWaitAtATimeEndsInALoadAndAFillCallsOffTheWait)
+{
+    engine::Engine engine;
+    auto& format = engine.CreateObject("Format").AddComponent<RetryingFormat>();
+    const auto run = [&](float i_Seconds)
+    {
+        for (float t = 0.0f; t < i_Seconds - 1e-4f; t += 0.05f)
+        {
+            engine.Frame(0.05f);
+        }
+    };
+    format.retry.OnLoadFailed(engine::sdk::eMediationError::NoFill);
+    run(1.9f);
+    format.retry.OnLoadFailed(engine::sdk::eMediationError::NoFill);  // reported twice: no second wait
+    EXPECT_EQ(format.loads, 0);
+    run(0.2f);
+    EXPECT_EQ(format.loads, 1) << "asked again once the first wait of 2 s is over";
+    EXPECT_EQ(format.retry.BackOff().FailuresInARow(), 1);
+
+    format.retry.OnLoadFailed(engine::sdk::eMediationError::NoFill);
+    run(1.0f);
+    format.retry.OnLoaded();  // filled by a load asked for elsewhere
+    run(10.0f);
+    EXPECT_EQ(format.loads, 1) << "the fill called off the wait";
+    EXPECT_EQ(format.retry.BackOff().FailuresInARow(), 0);
+
+    format.retry.OnLoadFailed(engine::sdk::eMediationError::InvalidAdUnitId);
+    run(70.0f);
+    EXPECT_EQ(format.loads, 1) << "a refused ad unit is not asked for again";
 }
 
 TEST(LoadRetryTest, ANetworkWithoutFillIsAskedAgainWithGrowingWaitsAndServesOnceItFillsAgain)

@@ -16,12 +16,11 @@
 
 using namespace engine;
 using audio_test::Constant;
+using audio_test::k_Dt;
 using audio_test::Ramp;
 
 namespace
 {
-constexpr float k_Dt = 0.125f;  // exact in binary, so clip ends land on frame boundaries
-
 float MaxAbs(const std::vector<float>& i_Samples)
 {
     float peak = 0.0f;

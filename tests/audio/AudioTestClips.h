@@ -8,6 +8,9 @@
 
 namespace audio_test
 {
+// A frame length exact in binary, so clip ends land on frame boundaries.
+constexpr float k_Dt = 0.125f;
+
 inline engine::AudioClipPtr Constant(float i_Level, float i_Seconds,
                                      int i_Rate = engine::AudioClip::k_DefaultSampleRate)
 {

@@ -18,12 +18,11 @@
 
 using namespace engine;
 using audio_test::Constant;
+using audio_test::k_Dt;
 using audio_test::Ramp;
 
 namespace
 {
-constexpr float k_Dt = 0.125f;
-
 // Largest change between neighbouring left samples.
 float LargestStep(const std::vector<float>& i_Interleaved, float i_Before)
 {

@@ -40,7 +40,6 @@ struct UrlCase
 class OpenUrlTest : public ApplicationTest, public ::testing::WithParamInterface<UrlCase>
 {
 };
-}  // namespace
 
 TEST_P(OpenUrlTest, OnlyStoreAndWebSchemesReachTheOpener)
 {
@@ -170,3 +169,4 @@ TEST_F(ApplicationTest, FlagsNamesAndQuit)
     Application::Quit();
     EXPECT_TRUE(engine.QuitRequested());
 }
+}  // namespace

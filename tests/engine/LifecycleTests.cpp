@@ -59,7 +59,6 @@ class LifecycleTest : public ::testing::Test
 };
 
 constexpr float k_Frame = 1.0f / 60.0f;
-}  // namespace
 
 TEST_F(LifecycleTest, SceneLoadInterleavesCreationAndEnableInExecutionOrderThenStartsInOrder)
 {
@@ -313,3 +312,4 @@ TEST_F(LifecycleTest, ActivationHooksThatActivateManyOtherTreesLeaveTheOuterWalk
     EXPECT_EQ(Only(log, {"Awake"}).size(), 40u + 3u);
     EXPECT_EQ(log.back(), "Child2.OnEnable") << "the outer walk reaches its last child after the nested ones";
 }
+}  // namespace

@@ -62,7 +62,6 @@ class RoutineTest : public ::testing::Test
     Engine engine;
     Host& host = engine.CreateObject("Host").AddComponent<Host>();
 };
-}  // namespace
 
 TEST_F(RoutineTest, StartRunsTheBodyAtOnceAndEachWaitEndsOnAFrameBoundary)
 {
@@ -236,3 +235,4 @@ TEST_F(RoutineTest, RoutinesOnAnInactiveObjectAreRefused)
     EXPECT_EQ(live, 0);
     EXPECT_EQ(ticks, 0);
 }
+}  // namespace

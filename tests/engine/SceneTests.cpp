@@ -1,4 +1,4 @@
-// Scenes, keep-alive objects, asynchronous loads, find-by-type, handles and transforms.
+// Scenes, keep-alive objects, asynchronous loads, find by name and by type, handles and transforms.
 #include <gtest/gtest.h>
 
 #include "Recorder.h"
@@ -64,6 +64,24 @@ TEST(SceneTest, AsyncLoadHoldsActivationUntilAllowedThenSwapsAtTheEndOfThatFrame
     EXPECT_FLOAT_EQ(op->Progress(), 1.0f);
     EXPECT_EQ(Only(Take(), {"OnDestroy", "Awake"}), (Strings{"Bar.OnDestroy", "Game.Awake"}));
     EXPECT_EQ(engine.ActiveScene()->Name(), "Game");
+}
+
+TEST(SceneTest, FindObjectTakesTheFirstOfItsNameAndSkipsInactiveUnlessAsked)
+{
+    Engine engine;
+    SceneObject& first = engine.CreateObject("Twin");
+    SceneObject& parent = engine.CreateObject("Parent");
+    engine.CreateObject("Twin", &parent.GetTransform());
+    SceneObject& hidden = engine.CreateObject("Hidden", &parent.GetTransform());
+    hidden.SetActive(false);
+    EXPECT_EQ(engine.FindObject("Twin"), &first);
+    EXPECT_EQ(engine.FindObject("Hidden"), nullptr);
+    EXPECT_EQ(engine.FindObject("Hidden", true), &hidden);
+    EXPECT_EQ(engine.FindObject("Nobody", true), nullptr);
+    parent.SetActive(false);  // inactive in the hierarchy, though active itself
+    first.SetActive(false);
+    EXPECT_EQ(engine.FindObject("Twin"), nullptr);
+    EXPECT_EQ(engine.FindObject("Twin", true), &first);
 }
 
 TEST(SceneTest, FindObjectOfTypeSkipsInactiveUnlessAsked)

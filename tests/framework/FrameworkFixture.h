@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ManagerObjects.h"
 #include "framework/AdsManager.h"
 #include "framework/AnalyticsManager.h"
 #include "framework/GameConfig.h"
@@ -139,19 +140,17 @@ class FrameworkScene
     void Build(const SceneOptions& i_Options)
     {
         using namespace TorvinSDKSlim;
-        engine::SceneObject& root = m_Engine.CreateObject("Managers");
-        Managers& registry = root.AddComponent<Managers>();
-        auto child = [&](const char* i_Name) -> engine::SceneObject&
-        { return m_Engine.CreateObject(i_Name, &root.GetTransform()); };
-        registry.Storage = &child("Storage").AddComponent<StorageManager>();
-        registry.Analytics = &child("Analytics").AddComponent<RecordingAnalytics>();
-        registry.Ads = &child("Ads").AddComponent<RecordingAds>();
-        registry.GameManager = &child("GameManager").AddComponent<GameManager>();
-        RemoteSettingsManager& remote = child("RemoteSettings").AddComponent<RemoteSettingsManager>();
+        testsupport::ManagerObjects managers(m_Engine);
+        Managers& registry = managers.Registry();
+        registry.Storage = &managers.Add<StorageManager>("Storage");
+        registry.Analytics = &managers.Add<RecordingAnalytics>("Analytics");
+        registry.Ads = &managers.Add<RecordingAds>("Ads");
+        registry.GameManager = &managers.Add<GameManager>("GameManager");
+        RemoteSettingsManager& remote = managers.Add<RemoteSettingsManager>("RemoteSettings");
         remote.FirebaseRemoteConfig.FlushDeviceConfig = i_Options.flushDeviceConfig;
         registry.RemoteSettings = &remote;
-        child("Shortcuts").AddComponent<ShortcutsManager>();
-        engine::SceneObject& menusObject = child("Menus");
+        managers.Add<ShortcutsManager>("Shortcuts");
+        engine::SceneObject& menusObject = managers.Child("Menus");
         MenuManager& menus = menusObject.AddComponent<MenuManager>();
         for (const char* name : k_Screens)
         {

@@ -12,7 +12,9 @@ FLAGS=(-std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recov
 "$CXX" "${FLAGS[@]}" "$SRC/src/platform/core/Base64.cpp" "$SRC/tests/fuzz/Base64Fuzz.cpp" -o "$WORK/base64_fuzz"
 # shellcheck disable=SC2046
 "$CXX" "${FLAGS[@]}" $(pkg-config --cflags libavformat libavcodec libswscale libavutil) \
-  "$SRC/src/platform/video/VideoDecoder.cpp" "$SRC/tests/fuzz/VideoOpenFuzz.cpp" \
+  "$SRC/src/platform/video/VideoDecoder.cpp" "$SRC/src/platform/video/VideoCodecLoader.cpp" \
+  "$SRC/src/platform/video/FfmpegDecoder.cpp" "$SRC/src/platform/video/LinkedVideoCodec.cpp" \
+  "$SRC/tests/fuzz/VideoOpenFuzz.cpp" \
   $(pkg-config --libs libavformat libavcodec libswscale libavutil) -o "$WORK/video_open_fuzz"
 for target in base64 video; do
   corpus="$WORK/corpus_$target"

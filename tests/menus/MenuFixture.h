@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "ManagerObjects.h"
 #include "framework/AdsManager.h"
 #include "framework/GameConfig.h"
 #include "framework/GameManager.h"
@@ -145,15 +146,13 @@ class MenuWorld
     void BuildManagers()
     {
         using namespace TorvinSDKSlim;
-        engine::SceneObject& root = m_Engine.CreateObject("Managers");
-        Managers& registry = root.AddComponent<Managers>();
-        auto child = [&](const char* i_Name) -> engine::SceneObject&
-        { return m_Engine.CreateObject(i_Name, &root.GetTransform()); };
-        registry.Storage = &child("Storage").AddComponent<StorageManager>();
-        registry.Ads = &child("Ads").AddComponent<TestAds>();
-        registry.GameManager = &child("GameManager").AddComponent<GameManager>();
-        registry.RemoteSettings = &child("RemoteSettings").AddComponent<RemoteSettingsManager>();
-        child("MenuManager").AddComponent<MenuManager>();
+        testsupport::ManagerObjects managers(m_Engine);
+        Managers& registry = managers.Registry();
+        registry.Storage = &managers.Add<StorageManager>("Storage");
+        registry.Ads = &managers.Add<TestAds>("Ads");
+        registry.GameManager = &managers.Add<GameManager>("GameManager");
+        registry.RemoteSettings = &managers.Add<RemoteSettingsManager>("RemoteSettings");
+        managers.Add<MenuManager>("MenuManager");
     }
 
     engine::PreferenceStore m_Store;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "MenuFixture.h"
+#include "platform/ui/CanvasGroup.h"
 #include "ui/MenuScreenBase.h"
 #include "ui/MenuScreensRefs.h"
 #include "ui/buttons/ExtendedButton.h"
@@ -125,6 +126,26 @@ TEST_F(MenuManagerTest, AGameResetEmptiesTheRecordAndShowsOnlyTheScreensKeptOnRe
     EXPECT_FALSE(world.Menus().IsScreenOpened("Screen_Start")) << "shown by the reset, not opened";
     EXPECT_FALSE(alpha->IsShown());
     EXPECT_FALSE(beta->IsShown());
+}
+
+TEST_F(MenuManagerTest, ClosingAShownScreenHoldsTheTapsOfTheScreensItUncovers)
+{
+    const auto holds = [](const TorvinSDKSlim::MenuScreenBase* i_Screen)
+    { return engine::CanvasGroup::HoldsTaps(i_Screen->Object()); };
+    world.Run(TorvinSDKSlim::MenuScreenBase::k_TapGuardSeconds + 0.05f);
+    ASSERT_FALSE(holds(start));
+    world.Menus().CloseMenuScreen("Screen_Alpha");
+    EXPECT_FALSE(holds(start)) << "a screen that was not shown uncovered nothing";
+
+    world.Menus().OpenMenuScreen("Screen_Alpha");
+    world.Run(TorvinSDKSlim::MenuScreenBase::k_TapGuardSeconds + 0.05f);
+    ASSERT_FALSE(holds(alpha));
+    world.Menus().CloseMenuScreen("Screen_Alpha");
+    EXPECT_TRUE(holds(start));
+    world.Run(TorvinSDKSlim::MenuScreenBase::k_TapGuardSeconds - 0.05f);
+    EXPECT_TRUE(holds(start));
+    world.Run(0.1f);
+    EXPECT_FALSE(holds(start));
 }
 
 TEST_F(MenuManagerTest, ButtonListsCoverInactiveButtonsAndResetLeavesEveryButtonLocked)

@@ -40,22 +40,6 @@ bool Overlap(const engine::UiRect& i_A, const engine::UiRect& i_B)
            i_B.min.y < i_A.max.y - 1.0f;
 }
 
-engine::SceneObject* Named(engine::Engine& i_Engine, const std::string& i_Name)
-{
-    engine::SceneObject* found = nullptr;
-    i_Engine.ForEachObject(
-        [&](engine::SceneObject& i_Object)
-        {
-            if (found == nullptr && i_Object.Name() == i_Name)
-            {
-                found = &i_Object;
-            }
-            return found == nullptr;
-        },
-        true);
-    return found;
-}
-
 // The pieces of a screen a player reads or taps, one level below its panel (for the start screen,
 // below its full-screen tap surface), with the HUD's pieces over it.
 std::vector<engine::SceneObject*> Pieces(engine::SceneObject& i_Screen)
@@ -88,10 +72,11 @@ TEST_P(ScreenLayoutTest, EveryScreenFitsWithoutOverlapsAndWithButtonsLargeEnough
     game.Frame();
     engine::Engine& engine = game.engine;
     const float scale = engine::Canvas::LiveCanvases().front()->ScaleFactor();
-    const engine::UiRect topBar = ScreenRectOf(*Named(engine, "Top Bar"));
+    const engine::UiRect topBar = ScreenRectOf(*engine.FindObject("Top Bar", true));
     EXPECT_GE(topBar.min.y, TorvinSDKSlim::uipart::k_TopSafeBand * scale - 1.0f) << "clear of the notch band";
-    const std::vector<engine::SceneObject*> hud = {Named(engine, "Level ID"), Named(engine, "Top Coins"),
-                                                   Named(engine, "Multiplier")};
+    const std::vector<engine::SceneObject*> hud = {engine.FindObject("Level ID", true),
+                                                   engine.FindObject("Top Coins", true),
+                                                   engine.FindObject("Multiplier", true)};
     for (std::size_t i = 0; i < hud.size(); ++i)
     {
         for (std::size_t j = i + 1; j < hud.size(); ++j)
@@ -105,7 +90,7 @@ TEST_P(ScreenLayoutTest, EveryScreenFitsWithoutOverlapsAndWithButtonsLargeEnough
          {"Screen_Welcome", "Screen_LevelCompleted", "Screen_LevelFailedwithRevive", "Screen_LevelFailed"})
     {
         SCOPED_TRACE(name);
-        engine::SceneObject& screen = *Named(engine, name);
+        engine::SceneObject& screen = *engine.FindObject(name, true);
         screen.SetActive(true);
         game.Frame();
         const std::vector<engine::SceneObject*> pieces = Pieces(screen);

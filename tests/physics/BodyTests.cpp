@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "PhysicsTestKit.h"
 
@@ -202,58 +203,75 @@ TEST(BodyTest, DynamicChildOfAMovedParentWritesItsWorldPose)
     EXPECT_NEAR(child.GetTransform().LocalPosition().z, 0.5f, 1e-3f);
 }
 
-TEST(BodyTest, ASleepingPieceCarriedByAMovingParentStaysAsleepAndFollowsIt)
+// A box resting asleep on a floor as the child of a carrier without a body of its own, as a
+// smashed piece rides on an object of the belt: it stays asleep and follows the carrier, whether
+// that slides along or jumps, and what comes next meets it where it is now.
+TEST(BodyTest, ASleepingPieceCarriedByItsParentStaysAsleepAndFollowsIt)
 {
-    PhysicsScene scene;
-    SceneObject& floor = scene.Object("Floor", Vector3(0.0f, -0.5f, 0.0f));
-    floor.AddComponent<BoxCollider>(Vector3(40.0f, 1.0f, 40.0f));
-    SceneObject& carrier = scene.Object("Carrier", Vector3(0.0f));
-    SceneObject& piece = scene.engine.CreateObject("Piece", &carrier.GetTransform());
-    piece.GetTransform().SetLocalPosition(Vector3(0.0f, 0.25f, 0.0f));
-    auto& body = piece.AddComponent<Rigidbody>();
-    piece.AddComponent<BoxCollider>(Vector3(0.5f));
-    scene.Step(50);
-    body.Sleep();
-    // The carrier slides along like an object on the belt, taking the resting piece with it.
-    for (int i = 0; i < 100; ++i)
+    using Then = std::function<void(PhysicsScene&, SceneObject & i_Piece, Rigidbody & i_Body)>;
+    struct Case
     {
-        carrier.GetTransform().SetPosition(carrier.GetTransform().Position() + Vector3(0.01f, 0.0f, 0.0f));
-        scene.Step();
+        const char* name;
+        bool slide;  // a little each step, like an object on the belt, or a whole width at once
+        float to;    // where the carrier ends, along x
+        Then then;
+    };
+    const Case cases[] = {
+        {"slid along, then moved by a hand of its own: it wakes and falls back onto the floor", true, 1.0f,
+         [](PhysicsScene& io_Scene, SceneObject& i_Piece, Rigidbody& i_Body)
+         {
+             i_Piece.GetTransform().SetPosition(Vector3(1.0f, 2.0f, 0.0f));
+             io_Scene.Step();
+             EXPECT_FALSE(i_Body.IsSleeping());
+             io_Scene.Step(100);
+             EXPECT_NEAR(i_Piece.GetTransform().Position().y, 0.25f, 0.02f);
+         }},
+        {"carried a whole width at once, then a body dropped on it: its bounds followed, so the drop "
+         "lands on it",
+         false, 2.0f,
+         [](PhysicsScene& io_Scene, SceneObject& i_Piece, Rigidbody&)
+         {
+             SceneObject& ball = io_Scene.Object("Ball", Vector3(2.0f, 1.5f, 0.0f));
+             ball.AddComponent<Rigidbody>();
+             ball.AddComponent<BoxCollider>(Vector3(0.5f));
+             io_Scene.Step(100);
+             EXPECT_NEAR(ball.GetTransform().Position().y, 0.75f, 0.03f);
+             EXPECT_NEAR(i_Piece.GetTransform().Position().x, 2.0f, 0.05f);
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        PhysicsScene scene;
+        SceneObject& floor = scene.Object("Floor", Vector3(0.0f, -0.5f, 0.0f));
+        floor.AddComponent<BoxCollider>(Vector3(40.0f, 1.0f, 40.0f));
+        SceneObject& carrier = scene.Object("Carrier", Vector3(0.0f));
+        SceneObject& piece = scene.engine.CreateObject("Piece", &carrier.GetTransform());
+        piece.GetTransform().SetLocalPosition(Vector3(0.0f, 0.25f, 0.0f));
+        auto& body = piece.AddComponent<Rigidbody>();
+        piece.AddComponent<BoxCollider>(Vector3(0.5f));
+        scene.Step(50);
+        ASSERT_TRUE(body.IsSleeping());
+
+        if (c.slide)
+        {
+            for (int i = 0; i < 100; ++i)
+            {
+                carrier.GetTransform().SetPosition(carrier.GetTransform().Position() +
+                                                   Vector3(c.to / 100.0f, 0.0f, 0.0f));
+                scene.Step();
+            }
+        }
+        else
+        {
+            carrier.GetTransform().SetPosition(Vector3(c.to, 0.0f, 0.0f));
+            scene.Step();
+        }
+        EXPECT_TRUE(body.IsSleeping());
+        EXPECT_NEAR(piece.GetTransform().Position().x, c.to, 1e-3f);
+        EXPECT_NEAR(piece.GetTransform().Position().y, 0.25f, 0.02f);
+        c.then(scene, piece, body);
     }
-    EXPECT_TRUE(body.IsSleeping());
-    EXPECT_NEAR(piece.GetTransform().Position().x, 1.0f, 1e-3f);
-    EXPECT_NEAR(piece.GetTransform().Position().y, 0.25f, 0.02f);
-
-    // Moved by a hand of its own, it wakes and falls back onto the floor.
-    piece.GetTransform().SetPosition(Vector3(1.0f, 2.0f, 0.0f));
-    scene.Step();
-    EXPECT_FALSE(body.IsSleeping());
-    scene.Step(100);
-    EXPECT_NEAR(piece.GetTransform().Position().y, 0.25f, 0.02f);
-}
-
-TEST(BodyTest, ABodyDroppedOnASleepingPieceThatWasCarriedLandsOnItWhereItIsNow)
-{
-    PhysicsScene scene;
-    SceneObject& floor = scene.Object("Floor", Vector3(0.0f, -0.5f, 0.0f));
-    floor.AddComponent<BoxCollider>(Vector3(40.0f, 1.0f, 40.0f));
-    SceneObject& carrier = scene.Object("Carrier", Vector3(0.0f));
-    SceneObject& piece = scene.engine.CreateObject("Piece", &carrier.GetTransform());
-    piece.GetTransform().SetLocalPosition(Vector3(0.0f, 0.25f, 0.0f));
-    auto& body = piece.AddComponent<Rigidbody>();
-    piece.AddComponent<BoxCollider>(Vector3(0.5f));
-    scene.Step(50);
-    ASSERT_TRUE(body.IsSleeping());
-    // Carried a whole width away while asleep: its bounds must follow, or the drop misses it.
-    carrier.GetTransform().SetPosition(Vector3(2.0f, 0.0f, 0.0f));
-    scene.Step();
-    EXPECT_TRUE(body.IsSleeping());
-    SceneObject& ball = scene.Object("Ball", Vector3(2.0f, 1.5f, 0.0f));
-    ball.AddComponent<Rigidbody>();
-    ball.AddComponent<BoxCollider>(Vector3(0.5f));
-    scene.Step(100);
-    EXPECT_NEAR(ball.GetTransform().Position().y, 0.75f, 0.03f);
-    EXPECT_NEAR(piece.GetTransform().Position().x, 2.0f, 0.05f);
 }
 
 TEST(BodyTest, ABodyAtRestFallsAsleepOnceTheSleepDelayHasPassed)

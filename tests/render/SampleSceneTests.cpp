@@ -15,22 +15,6 @@ namespace engine
 {
 namespace
 {
-SceneObject* FindByName(Engine& i_Engine, std::string_view i_Name)
-{
-    SceneObject* found = nullptr;
-    i_Engine.ForEachObject(
-        [&](SceneObject& i_Object)
-        {
-            if (found == nullptr && i_Object.Name() == i_Name)
-            {
-                found = &i_Object;
-            }
-            return found == nullptr;
-        },
-        false);
-    return found;
-}
-
 TEST(SampleScene, ClickingThePlayButtonPlaysItsSound)
 {
     Input::Instance().Reset();
@@ -54,7 +38,7 @@ TEST(SampleScene, ClickingThePlayButtonPlaysItsSound)
         EXPECT_GT(renderer.Stats().meshInstances, 20);
         EXPECT_GT(renderer.Stats().uiQuads, 10);
 
-        SceneObject* button = FindByName(engine, "PlayButton");
+        SceneObject* button = engine.FindObject("PlayButton");
         ASSERT_NE(button, nullptr);
         AudioSource* source = button->GetComponent<AudioSource>();
         ASSERT_NE(source, nullptr);

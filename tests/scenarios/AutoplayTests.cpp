@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "GameLaunch.h"
 #include "TempFolder.h"
 #include "framework/GameManager.h"
 #include "framework/StorageManager.h"
@@ -32,54 +33,9 @@ using TorvinSDKSlim::GameManager;
 using TorvinSDKSlim::ObjectHandler;
 using TorvinSDKSlim::ObjectSpawner;
 
-// Level 1 has 8 objects 3 apart: about 12 s of walking and 2.5 s of ending at 60 frames a second.
-constexpr int k_FramesPerLevel = 60 * 40;
-
-std::filesystem::path FreshDir(const std::string& i_Name)
-{
-    return testsupport::FreshPath("autoplay-" + i_Name);
-}
-
-// One launch of the game on a data folder.
-struct Launch
-{
-    engine::Engine engine;
-    std::unique_ptr<scene::GameSession> session;
-
-    explicit Launch(const std::filesystem::path& i_Data, uint64_t i_Seed = 7)
-    {
-        engine::Input::Instance().Reset();
-        scene::GameSessionOptions options;
-        options.dataDir = i_Data;
-        options.headless = true;
-        options.skipLoader = true;
-        options.seed = i_Seed;
-        std::string error;
-        session = scene::GameSession::Start(engine, options, error);
-        EXPECT_NE(session, nullptr) << error;
-    }
-    ~Launch() { session.reset(); }
-
-    scene::AutoplayOptions Options(scene::ePlayerKind i_Player, int i_Levels = 1) const
-    {
-        scene::AutoplayOptions options;
-        options.levels = i_Levels;
-        options.player = i_Player;
-        options.maxFramesPerLevel = k_FramesPerLevel;
-        return options;
-    }
-
-    std::vector<scene::LevelResult> Play(scene::ePlayerKind i_Player, int i_Levels = 1)
-    {
-        scene::AutoplayBot bot(engine, *session, Options(i_Player, i_Levels));
-        while (!bot.IsDone())
-        {
-            bot.Step();
-        }
-        EXPECT_FALSE(bot.IsStuck());
-        return bot.Results();
-    }
-};
+using scenariotest::FreshDir;
+using scenariotest::k_FramesPerLevel;
+using scenariotest::Launch;
 
 int UnbreakableCount()
 {
@@ -94,7 +50,7 @@ int UnbreakableCount()
 
 TEST(AutoplayTest, TheBotWinsLevelOneSmashingEveryBreakableObject)
 {
-    Launch launch(FreshDir("win"));
+    Launch launch(FreshDir("autoplay-win"));
     ASSERT_NE(launch.session, nullptr);
     const std::vector<scene::LevelResult> results = launch.Play(scene::ePlayerKind::Good);
     ASSERT_EQ(results.size(), 1u);
@@ -112,7 +68,7 @@ TEST(AutoplayTest, TheBotWinsLevelOneSmashingEveryBreakableObject)
 
 TEST(AutoplayTest, APlayerWhoNeverPressesLosesAtTheFirstMissAndRetriesTheSameLevel)
 {
-    Launch launch(FreshDir("idle"));
+    Launch launch(FreshDir("autoplay-idle"));
     ASSERT_NE(launch.session, nullptr);
     const std::vector<scene::LevelResult> results = launch.Play(scene::ePlayerKind::NeverPress, 2);
     ASSERT_EQ(results.size(), 2u);
@@ -136,7 +92,7 @@ TEST(AutoplayTest, APlayerWhoNeverPressesLosesAtTheFirstMissAndRetriesTheSameLev
 
 TEST(AutoplayTest, HoldingTheWholeLevelStunsTheCharacterAtTheFirstUnbreakableObject)
 {
-    Launch launch(FreshDir("hold"));
+    Launch launch(FreshDir("autoplay-hold"));
     ASSERT_NE(launch.session, nullptr);
     scene::AutoplayBot bot(launch.engine, *launch.session, launch.Options(scene::ePlayerKind::AlwaysHold));
     int frames = 0;
@@ -189,7 +145,7 @@ TEST(AutoplayTest, HoldingTheWholeLevelStunsTheCharacterAtTheFirstUnbreakableObj
 
 TEST(AutoplayTest, ASecondLaunchOnTheSameDataGoesOnFromTheStoredLevel)
 {
-    const std::filesystem::path data = FreshDir("relaunch");
+    const std::filesystem::path data = FreshDir("autoplay-relaunch");
     {
         Launch first(data);
         ASSERT_NE(first.session, nullptr);
@@ -210,7 +166,7 @@ TEST(AutoplayTest, TheSameSeedGivesTheSameReportTwice)
     std::string reports[2];
     for (int run = 0; run < 2; ++run)
     {
-        Launch launch(FreshDir("repeat-" + std::to_string(run)), 12345);
+        Launch launch(FreshDir("autoplay-repeat-" + std::to_string(run)), 12345);
         ASSERT_NE(launch.session, nullptr);
         std::ostringstream out;
         EXPECT_EQ(scene::RunAutoplay(launch.engine, *launch.session,
@@ -232,7 +188,7 @@ TEST(AutoplayTest, TheSameSeedGivesTheSameReportTwice)
 
 TEST(AutoplayTest, ALevelLineNamesTheVideoWatchedOnItsOwnScreen)
 {
-    Launch launch(FreshDir("triple-ads"));
+    Launch launch(FreshDir("autoplay-triple-ads"));
     ASSERT_NE(launch.session, nullptr);
     scene::AutoplayOptions options = launch.Options(scene::ePlayerKind::Good, 2);
     options.screens.triple = true;
@@ -271,7 +227,7 @@ TEST(AutoplayTest, AnExactPlayerClearsTheDensestShippedLevel)
 {
     // The shipped levels grow denser and faster to play up to level 70; an exact player must still
     // clear it without a miss, or the late game is not winnable.
-    const std::filesystem::path data = FreshDir("level-70");
+    const std::filesystem::path data = FreshDir("autoplay-level-70");
     std::filesystem::create_directories(data);
     std::ofstream(data / "prefs.json") << R"({"version": 1, "int": {"HighScoreLevel": 70}})" << '\n';
     Launch launch(data);
@@ -287,7 +243,7 @@ TEST(AutoplayTest, AnExactPlayerClearsTheDensestShippedLevel)
 
 TEST(AutoplayTest, AHumanPlayerWhoOverlooksEveryObjectLosesAtTheFirstMiss)
 {
-    Launch launch(FreshDir("human-lapse"));
+    Launch launch(FreshDir("autoplay-human-lapse"));
     ASSERT_NE(launch.session, nullptr);
     scene::AutoplayOptions options = launch.Options(scene::ePlayerKind::Human);
     options.lapseChance = 1.0f;
@@ -302,7 +258,7 @@ TEST(AutoplayTest, AHumanPlayerWithoutErrorsClearsTheFirstLevelLikeAnExactOne)
 {
     // No lapse, no aim or hold error and an exact reaction: the reaction delay alone, anticipated
     // by the aim, costs nothing.
-    Launch launch(FreshDir("human-exact"));
+    Launch launch(FreshDir("autoplay-human-exact"));
     ASSERT_NE(launch.session, nullptr);
     scene::AutoplayOptions options = launch.Options(scene::ePlayerKind::Human);
     options.lapseChance = 0.0f;

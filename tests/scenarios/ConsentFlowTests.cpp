@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "GameLaunch.h"
 #include "framework/AdsManager.h"
 #include "framework/Managers.h"
 #include "framework/MenuManager.h"
@@ -25,7 +26,7 @@ namespace
 {
 using TorvinSDKSlim::Screen_GDPR;
 
-constexpr float k_Dt = 1.0f / 60.0f;
+using scenariotest::k_Dt;
 
 struct ConsentLaunch
 {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "GameLaunch.h"
 #include "TempFolder.h"
 #include "framework/GameManager.h"
 #include "framework/StorageManager.h"
@@ -34,41 +35,11 @@ using TorvinSDKSlim::ObjectSpawner;
 using TorvinSDKSlim::PlayerController;
 using TorvinSDKSlim::PlayerMotor;
 
-constexpr float k_Dt = 1.0f / 60.0f;
-constexpr int k_FramesPerLevel = 60 * 40;
-
-std::filesystem::path FreshDir(const std::string& i_Name)
-{
-    return testsupport::FreshPath("flow-" + i_Name);
-}
-
-struct Launch
-{
-    engine::Engine engine;
-    std::unique_ptr<scene::GameSession> session;
-
-    explicit Launch(const std::filesystem::path& i_Data, bool i_SkipLoader = true)
-    {
-        engine::Input::Instance().Reset();
-        scene::GameSessionOptions options;
-        options.dataDir = i_Data;
-        options.headless = true;
-        options.skipLoader = i_SkipLoader;
-        options.seed = 7;
-        std::string error;
-        session = scene::GameSession::Start(engine, options, error);
-        EXPECT_NE(session, nullptr) << error;
-    }
-
-    scene::AutoplayOptions Options(scene::ePlayerKind i_Player, int i_Levels = 1) const
-    {
-        scene::AutoplayOptions options;
-        options.levels = i_Levels;
-        options.player = i_Player;
-        options.maxFramesPerLevel = k_FramesPerLevel;
-        return options;
-    }
-};
+using scenariotest::eLoader;
+using scenariotest::FreshDir;
+using scenariotest::k_Dt;
+using scenariotest::k_FramesPerLevel;
+using scenariotest::Launch;
 
 PlayerMotor& Motor()
 {
@@ -86,7 +57,7 @@ void Tap()
 
 TEST(FlowFaultTest, ALevelStartedInTheFrameOfAResetIsOneInWhichTheCharacterWalks)
 {
-    Launch launch(FreshDir("reset-tap"));
+    Launch launch(FreshDir("flow-reset-tap"));
     ASSERT_NE(launch.session, nullptr);
     scene::AutoplayBot bot(launch.engine, *launch.session, launch.Options(scene::ePlayerKind::Good));
     while (!bot.IsDone())
@@ -118,7 +89,7 @@ TEST(FlowFaultTest, ALevelStartedInTheFrameOfAResetIsOneInWhichTheCharacterWalks
 
 TEST(FlowFaultTest, MissingTheLastObjectAtTheFinishNeitherCostsNorOffersARevive)
 {
-    Launch launch(FreshDir("last-miss"));
+    Launch launch(FreshDir("flow-last-miss"));
     ASSERT_NE(launch.session, nullptr);
     launch.engine.Frame(k_Dt);
     const auto& handlers = ObjectSpawner::Instance().ObjectHandlers();
@@ -149,7 +120,7 @@ TEST(FlowFaultTest, MissingTheLastObjectAtTheFinishNeitherCostsNorOffersARevive)
 
 TEST(FlowFaultTest, TheLevelEndFallsAsConfettiOverTheCharacterWhoStaysOnTheBelt)
 {
-    Launch launch(FreshDir("level-end"));
+    Launch launch(FreshDir("flow-level-end"));
     ASSERT_NE(launch.session, nullptr);
     scene::AutoplayBot bot(launch.engine, *launch.session, launch.Options(scene::ePlayerKind::Good));
     TorvinSDKSlim::TreadMill& belt = *ObjectSpawner::Instance().GetTreadMill();
@@ -188,7 +159,7 @@ TEST(FlowFaultTest, TheLevelEndFallsAsConfettiOverTheCharacterWhoStaysOnTheBelt)
 
 TEST(FlowFaultTest, ARunThroughTheLoadingSceneCountsOneLaunch)
 {
-    Launch launch(FreshDir("loader"), false);
+    Launch launch(FreshDir("flow-loader"), 7, eLoader::Run);
     ASSERT_NE(launch.session, nullptr);
     scene::AutoplayOptions options = launch.Options(scene::ePlayerKind::Good);
     options.maxFramesPerLevel = k_FramesPerLevel + 60 * 5;  // the loading scene takes a few seconds
@@ -213,7 +184,7 @@ TEST(FlowFaultTest, ARunThroughTheLoadingSceneCountsOneLaunch)
 
 TEST(FlowFaultTest, RandomInputInEveryStateNeverLeavesTheGameStuck)
 {
-    Launch launch(FreshDir("random"));
+    Launch launch(FreshDir("flow-random"));
     ASSERT_NE(launch.session, nullptr);
     scene::AutoplayOptions options = launch.Options(scene::ePlayerKind::Random, 24);
     options.seed = 3;

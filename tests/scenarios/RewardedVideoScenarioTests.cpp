@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "GameLaunch.h"
 #include "TempFolder.h"
 #include "ads/AdsScreensDummy.h"
 #include "framework/AdsManager.h"
@@ -33,7 +34,7 @@ using TorvinSDKSlim::eGameState;
 using TorvinSDKSlim::GameManager;
 using TorvinSDKSlim::Screen_LevelFailedwithRevive;
 
-constexpr float k_Dt = 1.0f / 60.0f;
+using scenariotest::k_Dt;
 
 // The game on the ad scenario given, lost up to its revive offer by a player who never presses.
 class ReviveScene

@@ -97,18 +97,11 @@ class SettingsScreensScene
     void Build()
     {
         using namespace TorvinSDKSlim;
-        engine::SceneObject& root = m_Engine.CreateObject("Managers");
-        Managers& registry = root.AddComponent<Managers>();
-        auto child = [&](const char* i_Name) -> engine::SceneObject&
-        { return m_Engine.CreateObject(i_Name, &root.GetTransform()); };
-        registry.Storage = &child("Storage").AddComponent<StorageManager>();
-        m_Analytics = &child("Analytics").AddComponent<RecordingAnalytics>();
-        registry.Analytics = m_Analytics;
-        registry.GameManager = &child("GameManager").AddComponent<GameManager>();
-        registry.RemoteSettings = &child("RemoteSettings").AddComponent<RemoteSettingsManager>();
-        m_Interaction = &child("InteractionManager").AddComponent<InteractionManager>();
-        registry.InteractionManager = m_Interaction;
-        child("Menus").AddComponent<MenuManager>();
+        testsupport::ManagerObjects managers(m_Engine);
+        const SettingsManagers added = AddSettingsManagers(managers);
+        m_Analytics = added.analytics;
+        m_Interaction = added.interaction;
+        managers.Add<MenuManager>("Menus");
         scene::BuildSoundObjects(m_Engine);
 
         engine::SceneObject& screens = m_Engine.CreateObject("MenuScreens");

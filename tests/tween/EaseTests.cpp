@@ -17,7 +17,6 @@ struct EasePoint
 class EaseAtPoint : public testing::TestWithParam<EasePoint>
 {
 };
-}  // namespace
 
 TEST_P(EaseAtPoint, MatchesThePennerEquation)
 {
@@ -80,3 +79,4 @@ TEST(EaseConfig, RefusesTheFlashFamilyAndUnknownValuesWithAClearMessage)
     EXPECT_FALSE(EaseFromConfig(std::string_view("Wobble"), &error).has_value());
     EXPECT_NE(error.find("unknown ease \"Wobble\""), std::string::npos);
 }
+}  // namespace

@@ -41,7 +41,6 @@ struct SplashTimeline
     int finishedCalls = 0;
     int hiddenCalls = 0;
 };
-}  // namespace
 
 TEST_F(SequenceTest, SplashTimingWithTheDefaultSettings)
 {
@@ -269,3 +268,4 @@ TEST_F(SequenceTest, KillFromAnInnerCallbackStopsTheRestOfTheStep)
     EXPECT_EQ(m_Value, 0.0f);
     EXPECT_FALSE(sequence.IsActive());
 }
+}  // namespace

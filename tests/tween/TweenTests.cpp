@@ -17,7 +17,6 @@ namespace
 class TweenTest : public TweenFixture
 {
 };
-}  // namespace
 
 TEST_F(TweenTest, FirstAdvanceComesInTheNextTweenPhaseAndPlaysAtOnce)
 {
@@ -392,3 +391,4 @@ TEST_F(TweenTest, TransformHelpersDriveTheirProperty)
     EXPECT_NEAR(t.LocalScale().z, 2.0f, 1e-4f);
     EXPECT_NEAR(t.LocalEulerAngles().y, 45.0f, 1e-2f);
 }
+}  // namespace

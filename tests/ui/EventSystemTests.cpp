@@ -89,7 +89,6 @@ struct EventScene : UiWorld
 class EventFixture : public ::testing::Test, public EventScene
 {
 };
-}  // namespace
 
 TEST(EventSystem, RaycastFindsTheTopMostTargetRespectingGroupsAndActiveFlags)
 {
@@ -305,4 +304,5 @@ TEST_F(EventFixture, SliderFollowsThePointerAndDrivesItsFill)
     engine.Frame(0.016f);
     EXPECT_FLOAT_EQ(slider.Value(), 3.0f);
 }
+}  // namespace
 }  // namespace uitest

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <span>
+#include <string_view>
 
 #include "VideoTestClips.h"
 #include "platform/video/VideoDecoder.h"
@@ -13,11 +14,6 @@ using engine::VideoDecoder;
 
 namespace
 {
-std::vector<uint8_t> Bytes(std::string_view i_Text)
-{
-    return {i_Text.begin(), i_Text.end()};
-}
-
 TEST(VideoDecoderTest, DecodesEveryFrameInOrderAtTheClipsRateAndRewindsToTheFirst)
 {
     const std::vector<uint8_t> clip = MakeClip(10, 10, 32, 48);
@@ -113,6 +109,7 @@ TEST(VideoDecoderTest, RefusesBytesThatAreNoPlayableMp4)
     {
         b = static_cast<uint8_t>(random());
     }
+    const std::string_view text = "this is not a video";
     const struct
     {
         const char* name;
@@ -120,7 +117,7 @@ TEST(VideoDecoderTest, RefusesBytesThatAreNoPlayableMp4)
         const char* reason;
     } cases[] = {
         {"empty", {}, "empty"},
-        {"text", Bytes("this is not a video"), "not an MP4"},
+        {"text", {text.begin(), text.end()}, "not an MP4"},
         {"image", png, "not an MP4"},
         {"noise", noise, "not an MP4"},
         {"first 100 bytes of a clip", {clip.begin(), clip.begin() + 100}, ""},

@@ -4,6 +4,7 @@
 #include "framework/StorageManager.h"
 #include "framework/Utils.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
 #include "platform/tween/Tween.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTweens.h"
+#include "platform/video/VideoCodecLoader.h"
 #include "platform/video/VideoPlayer.h"
 
 namespace TorvinSDKSlim
@@ -50,6 +52,21 @@ void CrossPromoVid::Awake()
                     window->closeWindow();
                 }
             });
+    }
+    if (engine::VideoPlayer* player = m_VideoPlayer.Get())
+    {
+        // Whether a codec is there is known once the player has tried its first clip, on its
+        // worker, by which time the window may be sliding in: it goes again.
+        const engine::Ref<CrossPromoVid> self(this);
+        player->OnErrorReceived().Subscribe(engine::EventToken::Make(),
+                                            [self](const std::string&)
+                                            {
+                                                CrossPromoVid* window = self.Get();
+                                                if (window != nullptr && window->VideoUnavailable())
+                                                {
+                                                    window->Hide();
+                                                }
+                                            });
     }
     if (m_GameManager.Get() != nullptr)
     {
@@ -154,8 +171,27 @@ void CrossPromoVid::onLevelLoaded()
     }
 }
 
+bool CrossPromoVid::VideoUnavailable()
+{
+    if (engine::video::CodecState() != engine::video::eCodecState::Missing)
+    {
+        return false;
+    }
+    if (!m_ToldUnavailable)
+    {
+        m_ToldUnavailable = true;
+        LOG_WARNING(Object().Name(), "Show",
+                    "the promotion window stays closed: ", engine::video::CodecError());
+    }
+    return true;
+}
+
 void CrossPromoVid::Show()
 {
+    if (VideoUnavailable())
+    {
+        return;
+    }
     m_GameOverCounter = 0;
     m_GameWonCounter = 0;
     m_StartCounters = false;

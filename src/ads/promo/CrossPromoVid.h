@@ -8,6 +8,8 @@
 // component sits on the window's own object: showing activates it, and each activation picks a
 // game and a line at random (from the window's own random stream), and gives the player that
 // game's clip, unless a download (VideoAdPlayer) has pointed the player at a file of its own.
+// Where no video can play at all (the game was installed without its video codec) the window
+// never shows, and one log line says why.
 #include <string>
 #include <vector>
 
@@ -68,12 +70,15 @@ class CrossPromoVid : public engine::Component
     void onLevelFailed();
     void onLevelCompleted();
     void Hide();
+    // True (logging why, once) when no clip can play in this process.
+    bool VideoUnavailable();
 
     int m_CurrentAd = -1;
     int m_GameOverCounter = 0;
     int m_GameWonCounter = 0;
     bool m_StartCounters = false;
     bool m_Subscribed = false;
+    bool m_ToldUnavailable = false;
     float m_RestX = 0.0f;  // where the window rests, read from m_Parent on creation
     // Picks draw from a stream of their own, so showing the window never shifts the game's
     // seeded sequence (the level layouts); seeded per launch.

@@ -193,6 +193,22 @@ void Engine::AssignSequences(SceneObject& i_Root)
     }
 }
 
+SceneObject* Engine::FindObject(std::string_view i_Name, bool i_IncludeInactive) const
+{
+    SceneObject* found = nullptr;
+    ForEachObject(
+        [&](SceneObject& i_Object)
+        {
+            if (i_Object.Name() == i_Name)
+            {
+                found = &i_Object;
+            }
+            return found == nullptr;
+        },
+        i_IncludeInactive);
+    return found;
+}
+
 void Engine::Destroy(SceneObject& i_Object)
 {
     if (i_Object.m_PendingDestroy || i_Object.m_Destroyed)

@@ -154,6 +154,10 @@ class Engine
         }
     }
 
+    // The first object named i_Name in the loaded scenes (objects active in the hierarchy unless
+    // i_IncludeInactive), in scene order; nullptr when there is none.
+    SceneObject* FindObject(std::string_view i_Name, bool i_IncludeInactive = false) const;
+
     std::size_t LiveUpdateCount() const { return m_UpdateList.size(); }
 
     // Internal hooks used by SceneObject, Component and Transform.

@@ -1,7 +1,5 @@
 #include "platform/device/WebRequest.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -11,18 +9,13 @@
 #include "platform/core/Log.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/device/Application.h"
+#include "platform/device/CurlLibrary.h"
 
 namespace engine
 {
 namespace
 {
 WebRequest* s_Current = nullptr;
-
-void InitCurlOnce()
-{
-    static std::once_flag s_Once;
-    std::call_once(s_Once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 std::string Lower(std::string_view i_Text)
 {
@@ -228,8 +221,13 @@ WebResponse WebRequest::Perform(std::string_view i_Url, const WebRequestOptions&
         partial += ".part";
     }
 
-    InitCurlOnce();
     WebResponse response;
+    const CurlLibrary* lib = CurlLibrary::Get(response.Error);
+    if (lib == nullptr)
+    {
+        response.Result = eWebResult::NetworkError;
+        return response;
+    }
     Sink sink;
     sink.options = &i_Options;
     sink.cancel = i_Cancel;
@@ -245,45 +243,45 @@ WebResponse WebRequest::Perform(std::string_view i_Url, const WebRequestOptions&
         }
     }
 
-    CURL* curl = curl_easy_init();
+    CURL* curl = lib->easy_init();
     curl_slist* headers = nullptr;
     for (const std::string& header : i_Options.Headers)
     {
-        headers = curl_slist_append(headers, header.c_str());
+        headers = lib->slist_append(headers, header.c_str());
     }
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, i_Options.AllowFile ? "http,https,file" : "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max(1, i_Options.TimeoutMs)));
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
+    lib->easy_setopt(curl, CURLOPT_URL, url.c_str());
+    lib->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, i_Options.AllowFile ? "http,https,file" : "http,https");
+    lib->easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    lib->easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    lib->easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    lib->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    lib->easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max(1, i_Options.TimeoutMs)));
+    lib->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
                      static_cast<long>(std::max(1, i_Options.ConnectTimeoutMs)));
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(i_Options.MaxBytes));
-    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &OnBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &OnHeader);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &sink);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &OnProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &sink);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    lib->easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(i_Options.MaxBytes));
+    lib->easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
+    lib->easy_setopt(curl, CURLOPT_WRITEFUNCTION, &OnBody);
+    lib->easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    lib->easy_setopt(curl, CURLOPT_HEADERFUNCTION, &OnHeader);
+    lib->easy_setopt(curl, CURLOPT_HEADERDATA, &sink);
+    lib->easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+    lib->easy_setopt(curl, CURLOPT_XFERINFODATA, &sink);
+    lib->easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     if (headers != nullptr)
     {
-        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+        lib->easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     }
     if (i_Options.Method == "POST")
     {
-        curl_easy_setopt(curl, CURLOPT_POST, 1L);
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, i_Options.Body.data());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(i_Options.Body.size()));
+        lib->easy_setopt(curl, CURLOPT_POST, 1L);
+        lib->easy_setopt(curl, CURLOPT_POSTFIELDS, i_Options.Body.data());
+        lib->easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(i_Options.Body.size()));
     }
 
-    const CURLcode code = curl_easy_perform(curl);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.Status);
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
+    const CURLcode code = lib->easy_perform(curl);
+    lib->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.Status);
+    lib->slist_free_all(headers);
+    lib->easy_cleanup(curl);
 
     bool fileOk = true;
     if (sink.file != nullptr)
@@ -322,7 +320,7 @@ WebResponse WebRequest::Perform(std::string_view i_Url, const WebRequestOptions&
     else if (code == CURLE_OPERATION_TIMEDOUT)
     {
         response.Result = eWebResult::Timeout;
-        response.Error = curl_easy_strerror(code);
+        response.Error = lib->easy_strerror(code);
     }
     else if (code == CURLE_ABORTED_BY_CALLBACK)
     {
@@ -332,12 +330,12 @@ WebResponse WebRequest::Perform(std::string_view i_Url, const WebRequestOptions&
     else if (code == CURLE_UNSUPPORTED_PROTOCOL)
     {
         response.Result = eWebResult::Refused;
-        response.Error = curl_easy_strerror(code);
+        response.Error = lib->easy_strerror(code);
     }
     else
     {
         response.Result = eWebResult::NetworkError;
-        response.Error = curl_easy_strerror(code);
+        response.Error = lib->easy_strerror(code);
     }
 
     if (!partial.empty())
@@ -375,7 +373,6 @@ WebResponse WebRequest::Perform(std::string_view i_Url, const WebRequestOptions&
 
 WebRequest::WebRequest(MainThreadQueue& i_Queue) : m_Queue(i_Queue), m_Shared(std::make_shared<Shared>())
 {
-    InitCurlOnce();
     m_Previous = s_Current;
     s_Current = this;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// HTTP(S) requests over libcurl, off the main thread.
+// HTTP(S) requests over libcurl, off the main thread; libcurl itself is opened on the first
+// transfer (CurlLibrary.h).
 //
 // Promises:
 //  - an address without a scheme is taken as https://; only https://, http:// and (when the

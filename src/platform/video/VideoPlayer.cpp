@@ -68,6 +68,7 @@ bool ReadSource(const std::string& i_Url, std::vector<uint8_t>& o_Bytes, std::st
 VideoPlayer::~VideoPlayer()
 {
     JoinWorker();
+    JoinRetired();
 }
 
 void VideoPlayer::SetClip(VideoClip i_Clip)
@@ -117,6 +118,7 @@ void VideoPlayer::Prepare()
         return;
     }
     JoinWorker();
+    JoinRetired();
     m_State = eState::Preparing;
     m_Clock = 0.0;
     m_Looping.store(isLooping);
@@ -186,17 +188,38 @@ void VideoPlayer::JoinWorker()
 {
     if (m_Worker.joinable())
     {
+        bool opening = false;
         {
             std::lock_guard lock(m_Mutex);
             m_Shared.stop = true;
+            opening = !m_Shared.opened && !m_Shared.failed;
         }
         m_Wake.notify_all();
+        if (opening && !m_Retired.joinable())
+        {
+            // The shared state is reset when it is joined: until then it still reads "stop".
+            m_Retired = std::move(m_Worker);
+            return;
+        }
         m_Worker.join();
     }
+    JoinRetired();
     std::lock_guard lock(m_Mutex);
     m_Shared.opened = m_Shared.ended = m_Shared.failed = m_Shared.stop = false;
     m_Shared.error.clear();
     m_Shared.head = m_Shared.count = 0;
+}
+
+void VideoPlayer::JoinRetired()
+{
+    if (m_Retired.joinable())
+    {
+        m_Retired.join();
+        std::lock_guard lock(m_Mutex);
+        m_Shared.opened = m_Shared.ended = m_Shared.failed = m_Shared.stop = false;
+        m_Shared.error.clear();
+        m_Shared.head = m_Shared.count = 0;
+    }
 }
 
 void VideoPlayer::Fail(const std::string& i_Message)
@@ -304,6 +327,10 @@ void VideoPlayer::Work(eSource i_Source, VideoClip i_Clip, std::string i_Url)
     auto fail = [this, &error]
     {
         std::lock_guard lock(m_Mutex);
+        if (m_Shared.stop)
+        {
+            return;
+        }
         m_Shared.failed = true;
         m_Shared.error = error;
     };
@@ -332,6 +359,10 @@ void VideoPlayer::Work(eSource i_Source, VideoClip i_Clip, std::string i_Url)
     const VideoInfo info = decoder.Info();
     {
         std::lock_guard lock(m_Mutex);
+        if (m_Shared.stop)
+        {
+            return;
+        }
         m_Shared.info = info;
         m_Shared.opened = true;
     }

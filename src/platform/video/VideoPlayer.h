@@ -115,7 +115,11 @@ class VideoPlayer : public Component
     };
 
     void Work(eSource i_Source, VideoClip i_Clip, std::string i_Url);
+    // Stops the worker. One still opening its clip (which may first load the video codec) is not
+    // waited for: it is told to stop and joined before the next Prepare or at destruction, so
+    // hiding a player that has just started never holds up the frame.
     void JoinWorker();
+    void JoinRetired();
     void Fail(const std::string& i_Message);
     void ShowFrame(Slot& io_Slot);
 
@@ -136,6 +140,7 @@ class VideoPlayer : public Component
     std::condition_variable m_Wake;
     Shared m_Shared;
     std::thread m_Worker;
+    std::thread m_Retired;  // a stopped worker still finishing its open; publishes nothing
 
     Event<> m_OnPrepareCompleted;
     Event<> m_OnLoopPointReached;

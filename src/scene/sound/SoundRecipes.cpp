@@ -272,8 +272,11 @@ AudioClip Lose()
 
 SoundBank MakeBank()
 {
+    // The music loop is the larger part of the work: it is rendered on a thread of its own while
+    // this one makes the effects. Each clip follows from its own recipe and seed alone, so the
+    // bank is the same whichever finishes first.
+    std::future<AudioClip> music = std::async(std::launch::async | std::launch::deferred, MakeMusicLoop);
     SoundBank bank;
-    bank.Music = engine::Share(MakeMusicLoop());
     bank.UIClick = engine::Share(Click());
     TorvinSDKSlim::GameSoundClips& game = bank.Game;
     const float pitches[] = {0.93f, 1.0f, 1.08f};
@@ -295,6 +298,7 @@ SoundBank MakeBank()
     game.Coin = engine::Share(Coin());
     game.Win = engine::Share(Win());
     game.Lose = engine::Share(Lose());
+    bank.Music = engine::Share(music.get());
     return bank;
 }
 
