@@ -1,6 +1,10 @@
 // Trigger pairs: enter, stay and exit step by step; silent drops on deactivation; teleports;
-// layers that must not meet.
+// layers that must not meet; exact overlap of turned boxes and spheres.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
 
 #include "PhysicsTestKit.h"
 #include "platform/physics/PhysicsSettings.h"
@@ -340,5 +344,142 @@ TEST(TriggerLayerTest, SolidCollidersMadeBeforeAnyTriggerOfTheirLayerStillPair)
     gate.SetLayer(6);
     scene.Step();
     EXPECT_EQ(scene.log.Take(), Lines{"Box:Enter:Gate"});
+}
+}  // namespace
+
+namespace
+{
+// A posed box or sphere for the reference answers below.
+struct Solid
+{
+    Vector3 centre{0.0f};
+    Quaternion rotation = IdentityRotation();
+    Vector3 half{0.5f};   // a box's half size
+    float radius = 0.0f;  // a sphere when above zero
+};
+
+// Whether the segment from i_From to i_To passes through the inside of a box (its own frame).
+bool SegmentEntersBox(const Vector3& i_From, const Vector3& i_To, const Vector3& i_Half)
+{
+    float enter = 0.0f;
+    float leave = 1.0f;
+    const Vector3 d = i_To - i_From;
+    for (int i = 0; i < 3; ++i)
+    {
+        if (std::abs(d[i]) < 1e-9f)
+        {
+            if (std::abs(i_From[i]) >= i_Half[i])
+            {
+                return false;
+            }
+            continue;
+        }
+        const float t1 = (-i_Half[i] - i_From[i]) / d[i];
+        const float t2 = (i_Half[i] - i_From[i]) / d[i];
+        enter = std::max(enter, std::min(t1, t2));
+        leave = std::min(leave, std::max(t1, t2));
+    }
+    return enter < leave;
+}
+
+// Two boxes overlap when an edge of one passes through the inside of the other.
+bool EdgesEnter(const Solid& i_A, const Solid& i_B)
+{
+    auto corner = [&](int i_Bits)
+    {
+        const Vector3 local((i_Bits & 1) != 0 ? i_A.half.x : -i_A.half.x,
+                            (i_Bits & 2) != 0 ? i_A.half.y : -i_A.half.y,
+                            (i_Bits & 4) != 0 ? i_A.half.z : -i_A.half.z);
+        return glm::inverse(i_B.rotation) * (i_A.centre + i_A.rotation * local - i_B.centre);
+    };
+    for (int from = 0; from < 8; ++from)
+    {
+        for (int axis = 1; axis < 8; axis <<= 1)
+        {
+            if ((from & axis) == 0 && SegmentEntersBox(corner(from), corner(from | axis), i_B.half))
+            {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool ReferenceOverlap(const Solid& i_A, const Solid& i_B)
+{
+    if (i_A.radius > 0.0f)
+    {
+        const Vector3 local = glm::inverse(i_B.rotation) * (i_A.centre - i_B.centre);
+        const Vector3 nearest = glm::clamp(local, -i_B.half, i_B.half);
+        return glm::length(local - nearest) < i_A.radius;
+    }
+    return EdgesEnter(i_A, i_B) || EdgesEnter(i_B, i_A);
+}
+
+Solid Grown(Solid i_Solid, float i_Factor)
+{
+    i_Solid.half *= i_Factor;
+    i_Solid.radius *= i_Factor;
+    return i_Solid;
+}
+
+// Boxes and spheres at random places and turns against a trigger box turned at random: a pair
+// exists after the step exactly when the shapes overlap. Cases within a hair of touching, where
+// rounding may answer either way, are left out.
+TEST(TriggerTest, TurnedShapesPairExactlyWhenTheyOverlap)
+{
+    PhysicsScene scene;
+    SceneObject& gate = scene.Object("Gate", Vector3(0.0f));
+    auto& gateBox = gate.AddComponent<BoxCollider>(Vector3(1.0f), Vector3(0.0f), true);
+    SceneObject& box = scene.Object("Box", Vector3(0.0f, 50.0f, 0.0f));
+    box.AddComponent<Rigidbody>().SetKinematic(true);
+    auto& boxShape = box.AddComponent<BoxCollider>(Vector3(1.0f));
+    SceneObject& ball = scene.Object("Ball", Vector3(0.0f, -50.0f, 0.0f));
+    ball.AddComponent<Rigidbody>().SetKinematic(true);
+    auto& ballShape = ball.AddComponent<SphereCollider>(0.5f);
+
+    std::mt19937 random(17);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    std::uniform_real_distribution<float> size(0.15f, 1.0f);
+    auto turn = [&]
+    { return glm::normalize(Quaternion(unit(random), unit(random), unit(random), unit(random))); };
+    int compared[2] = {0, 0};  // by expected answer: apart, overlapping
+    for (int i = 0; i < 600; ++i)
+    {
+        const bool sphere = i % 3 == 2;
+        Solid trigger{Vector3(0.0f), turn(), Vector3(size(random), size(random), size(random)), 0.0f};
+        Solid mover{1.8f * Vector3(unit(random), unit(random), unit(random)), turn(),
+                    Vector3(size(random), size(random), size(random)), sphere ? size(random) : 0.0f};
+        const bool inner = ReferenceOverlap(Grown(mover, 0.999f), Grown(trigger, 0.999f));
+        const bool outer = ReferenceOverlap(Grown(mover, 1.001f), Grown(trigger, 1.001f));
+        if (inner != outer)
+        {
+            continue;
+        }
+        gate.GetTransform().SetRotation(trigger.rotation);
+        gateBox.SetSize(trigger.half * 2.0f);
+        SceneObject& moving = sphere ? ball : box;
+        SceneObject& parked = sphere ? box : ball;
+        moving.GetTransform().SetPosition(mover.centre);
+        moving.GetTransform().SetRotation(mover.rotation);
+        parked.GetTransform().SetPosition(Vector3(0.0f, sphere ? 50.0f : -50.0f, 0.0f));
+        if (sphere)
+        {
+            ballShape.SetRadius(mover.radius);
+        }
+        else
+        {
+            boxShape.SetSize(mover.half * 2.0f);
+        }
+        scene.Step();
+        const Vector3 extent = sphere ? Vector3(mover.radius) : mover.half;
+        EXPECT_EQ(scene.world.TriggerPairCount(), inner ? 1u : 0u)
+            << "case " << i << (sphere ? ": sphere of radius " : ": box of half size ") << extent.x << " "
+            << extent.y << " " << extent.z << " at " << mover.centre.x << " " << mover.centre.y << " "
+            << mover.centre.z;
+        ++compared[inner ? 1 : 0];
+    }
+    EXPECT_GT(compared[0], 100);
+    EXPECT_GT(compared[1], 100);
 }
 }  // namespace

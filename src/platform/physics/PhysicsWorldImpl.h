@@ -4,8 +4,9 @@
 // Two Bullet worlds. The dynamics world holds one btRigidBody per Rigidbody (its shape the
 // compound of its solid colliders) and one static object per solid collider without a body; it
 // simulates. The query world holds one plain collision object per collider, trigger or solid,
-// posed like its shape; it only finds overlaps, so every trigger pair is one collider against
-// one collider with the exact primitive test (box-box, sphere-box, sphere-sphere). Both worlds
+// posed like its shape; its broadphase only finds candidates, and every trigger pair is one
+// collider against one collider with an exact primitive test of our own (box-box, sphere-box,
+// sphere-sphere) that answers yes or no without contact points. Both worlds
 // filter pairs in the broadphase with our rules (layers, bodies, triggers), so pairs that can
 // never matter cost nothing further.
 //
@@ -140,6 +141,10 @@ inline bool NearlySame(const btTransform& i_A, const btTransform& i_B)
     const btQuaternion qb = i_B.getRotation();
     return std::abs(std::abs(qa.dot(qb)) - 1.0f) < k_Epsilon;
 }
+
+// Whether the shapes of two trigger-world objects (boxes and spheres) overlap, not just touch
+// (ShapeOverlap.cpp).
+bool ShapesOverlap(const btCollisionObject& i_A, const btCollisionObject& i_B);
 
 // Routes Bullet's heap through free lists kept for the process (BulletMemory.cpp); idempotent.
 void InstallBulletMemory();
@@ -297,7 +302,17 @@ struct PhysicsWorld::Impl
 
     PhysicsWorld& owner;
     bool memoryInstalled = (physics_detail::InstallBulletMemory(), true);  // before any Bullet object
-    btDefaultCollisionConfiguration configuration;
+    // Bullet's default pools hold 4096 contact manifolds and 4096 pair algorithms, 4.4 MB written
+    // through when built; a level's busiest moment meets far fewer pairs, and pairs beyond the
+    // pools come from the size-class heap installed above.
+    static btDefaultCollisionConstructionInfo PoolSizes()
+    {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 512;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+        return info;
+    }
+    btDefaultCollisionConfiguration configuration{PoolSizes()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

@@ -32,33 +32,23 @@ void PhysicsWorld::Impl::FindPairs()
         }
     }
     query.computeOverlappingPairs();
-    queryDispatcher.dispatchAllCollisionPairs(query.getPairCache(), query.getDispatchInfo(),
-                                              &queryDispatcher);
 
     current.clear();
-    const int manifolds = queryDispatcher.getNumManifolds();
-    for (int m = 0; m < manifolds; ++m)
+    const btBroadphasePairArray& candidates = query.getPairCache()->getOverlappingPairArray();
+    for (int p = 0; p < candidates.size(); ++p)
     {
-        btPersistentManifold* manifold = queryDispatcher.getManifoldByIndexInternal(m);
-        bool overlapping = false;
-        for (int p = 0; p < manifold->getNumContacts(); ++p)
-        {
-            if (manifold->getContactPoint(p).getDistance() < 0.0f)
-            {
-                overlapping = true;
-                break;
-            }
-        }
-        // Only this step's contact points count: stale points kept for stacking would say
-        // "overlapping" after the shapes have parted.
-        manifold->clearManifold();
-        if (!overlapping)
+        const btBroadphaseProxy& proxyA = *candidates[p].m_pProxy0;
+        const btBroadphaseProxy& proxyB = *candidates[p].m_pProxy1;
+        // The broadphase keeps a pair a little while after the bounds part.
+        if (!TestAabbAgainstAabb2(proxyA.m_aabbMin, proxyA.m_aabbMax, proxyB.m_aabbMin, proxyB.m_aabbMax))
         {
             continue;
         }
-        int a = manifold->getBody0()->getUserIndex();
-        int b = manifold->getBody1()->getUserIndex();
-        if (!PairQualifies(a, b))
+        const auto& objectA = *static_cast<const btCollisionObject*>(proxyA.m_clientObject);
+        const auto& objectB = *static_cast<const btCollisionObject*>(proxyB.m_clientObject);
+        int a = objectA.getUserIndex();
+        int b = objectB.getUserIndex();
+        if (!PairQualifies(a, b) || !physics_detail::ShapesOverlap(objectA, objectB))
         {
             continue;
         }
