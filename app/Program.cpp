@@ -292,6 +292,9 @@ int Program::RunGame()
         return 1;
     }
     m_Engine = std::make_unique<engine::Engine>();
+    // Frames of a fixed length (the bot, a headless or offscreen run) give the same pictures on
+    // every run; only the windowed game follows the wall clock.
+    engine::Time::SetLockstep(m_Options.autoplay || display != eDisplay::Window);
     if (m_Options.seed)
     {
         engine::Random::InitState(*m_Options.seed);

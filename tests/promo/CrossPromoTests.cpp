@@ -40,6 +40,20 @@ class CrossPromoTest : public ::testing::Test
         scene.Game().GameOver(true);
         scene.Game().ResetGame();
     }
+    // Game and line of six showings of a window built at the given launch count.
+    std::vector<std::string> Picks(int i_LaunchCount)
+    {
+        Launch(i_LaunchCount);
+        std::vector<std::string> picks;
+        for (int showing = 0; showing < 6; ++showing)
+        {
+            w.window->closeWindow();
+            w.window->Show();
+            picks.push_back(w.window->CurrentAd()->VideoClip.name + " / " + w.text->GetText());
+        }
+        w.window->closeWindow();
+        return picks;
+    }
     void Frames(float i_Seconds)
     {
         for (int i = 0; i < static_cast<int>(i_Seconds * 60.0f + 0.5f); ++i)
@@ -167,5 +181,16 @@ TEST_F(CrossPromoTest, EachShowingPicksAGameAndALineAndPlayOpensThatGamesStorePa
     EXPECT_EQ(engine::Random::Global().NextUInt(), nextGameDraw)
         << "the window's picks leave the game's seeded sequence alone";
     engine::Application::SetUrlOpener(nullptr);
+}
+TEST_F(CrossPromoTest, InLockstepThePicksAreAlikeWhateverTheLaunchCount)
+{
+    const std::vector<std::string> secondLaunch = Picks(2);
+    EXPECT_NE(Picks(3), secondLaunch) << "each launch of the game picks anew";
+    engine::Time::SetLockstep(true);
+    const std::vector<std::string> captured = Picks(2);
+    for (int launch : {3, 7})
+    {
+        EXPECT_EQ(Picks(launch), captured) << "a capture or a bot's run at launch " << launch;
+    }
 }
 }  // namespace

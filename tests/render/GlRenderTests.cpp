@@ -13,6 +13,7 @@
 #include "platform/anim/particles/ParticleSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DriverMemory.h"
 #include "platform/render/GameViewport.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshFactory.h"
@@ -240,6 +241,26 @@ TEST_F(GlRender, GradientBackgroundRunsTopToBottom)
     EXPECT_TRUE(Near(PixelAt(image, 10, 0), top, 8));
     EXPECT_TRUE(Near(PixelAt(image, 10, k_Height - 1), bottom, 8));
     EXPECT_TRUE(Near(PixelAt(image, 10, k_Height / 2), Color(0.5f, 0.0f, 0.5f, 1.0f), 8));
+}
+
+// The renderer gives the driver's shader compiler code back after building programs; the driver
+// compiles again from that code afterwards, and the pictures stay the same.
+TEST_F(GlRender, AfterTheCompilersCodeIsGivenBackShadersStillCompileAndPicturesStayTheSame)
+{
+    AddBox(Vector3(0.0f), 4.0f, Colors::Red, eShading::Lambert);
+    const CpuImage before = Render();
+    const std::size_t released = ReleaseShaderCompilerCode();
+    if (m_Renderer->Description().find("llvmpipe") != std::string::npos)
+    {
+        EXPECT_GT(released, 0u) << "the software driver compiles with a code generator of its own";
+    }
+    const Color top(1.0f, 0.0f, 0.0f, 1.0f);
+    m_Camera->SetGradient(top, Color(0.0f, 0.0f, 1.0f, 1.0f));  // a program not built yet
+    EXPECT_TRUE(Near(PixelAt(Render(), 10, 0), top, 8));
+    ReleaseShaderCompilerCode();
+    m_Camera->SetClearMode(eCameraClear::SolidColor);
+    const CpuImage after = Render();
+    EXPECT_EQ(after.rgba, before.rgba);
 }
 
 TEST_F(GlRender, SharedMeshesDrawInOneCallAndOnlyWhileLive)

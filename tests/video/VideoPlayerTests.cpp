@@ -4,14 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "VideoTestClips.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/video/VideoCodecLoader.h"
 #include "platform/video/VideoPlayer.h"
 
 using namespace videotest;
@@ -132,6 +136,48 @@ TEST_F(VideoPlayerTest, AClipThatDoesNotLoopStopsOnItsLastFrameAndCanPlayAgain)
     EXPECT_EQ(Hue(), eHue::Red);
 }
 
+// Frames of fixed length and no time given to the worker: in lockstep what shows depends on the
+// frame count alone. Without the wait, the first frames would still be preparing and later ones
+// would show whatever the worker had finished.
+TEST_F(VideoPlayerTest, InLockstepEachFrameShowsTheClipFrameItsCountCallsFor)
+{
+    engine::Time::SetLockstep(true);
+    player->SetClip(Clip(MakeClip(10, 10)));  // frames 0-4 red, 5-9 blue, one every 0.1 s
+    player->Play();
+    engine.Frame(k_Frame);
+    ASSERT_TRUE(player->IsPlaying()) << "the first update after Play shows the first frame";
+    EXPECT_EQ(Hue(), eHue::Red);
+    EXPECT_EQ(player->FramesShown(), 1);
+
+    const struct
+    {
+        int frames;  // played after the first, at 60 a second
+        int shown;
+        eHue hue;
+    } steps[] = {
+        {44, 8, eHue::Blue},  // 0.733 s: frames 1-7 came due one at a time
+        {30, 13, eHue::Red},  // 1.233 s: 8, 9, then the loop's 0-2
+    };
+    for (const auto& step : steps)
+    {
+        for (int i = 0; i < step.frames; ++i)
+        {
+            engine.Frame(k_Frame);
+        }
+        EXPECT_EQ(player->FramesShown(), step.shown) << step.frames;
+        EXPECT_EQ(Hue(), step.hue) << step.frames;
+    }
+
+    // A failure ends the wait: the frame goes on and the player is idle.
+    player->SetUrl("file:///nonexistent/clip.mp4");
+    player->Stop();
+    player->Play();
+    engine.Frame(k_Frame);
+    EXPECT_EQ(player->State(), Idle());
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_NE(logLines[0].find("cannot read"), std::string::npos) << logLines[0];
+}
+
 TEST_F(VideoPlayerTest, SourcesItCannotPlayLeaveItIdleWithOneLogLine)
 {
     TempDir dir;
@@ -187,5 +233,143 @@ TEST_F(VideoPlayerTest, DisablingStopsTheWorkerAndDestroyingWhilePreparingIsSafe
     player->Play();
     engine.Destroy(player->Object());
     engine.Frame(k_Frame);  // removed at the end of the frame, worker joined, nothing dangles
+}
+// The real codec behind a gate: its open waits until the test lets it go, as a process's first
+// open waits while the codec module loads.
+class GatedCodec
+{
+  public:
+    GatedCodec()
+    {
+        s_Self = this;
+        m_Api = engine::video::FfmpegCodec();
+        m_Api.open = [](void* i_Decoder, std::vector<uint8_t>& io_Bytes, engine::VideoInfo& o_Info,
+                        std::string& o_Error)
+        {
+            {
+                std::unique_lock lock(s_Self->m_Mutex);
+                s_Self->m_Entered = true;
+                s_Self->m_Changed.notify_all();
+                s_Self->m_Changed.wait(lock, [] { return s_Self->m_Open; });
+            }
+            const bool opened = engine::video::FfmpegCodec().open(i_Decoder, io_Bytes, o_Info, o_Error);
+            std::lock_guard lock(s_Self->m_Mutex);
+            s_Self->m_Left = true;
+            s_Self->m_Changed.notify_all();
+            return opened;
+        };
+        engine::video::RegisterLinkedCodec(m_Api);
+    }
+    ~GatedCodec()
+    {
+        Open();
+        engine::video::RegisterLinkedCodec(engine::video::FfmpegCodec());
+    }
+    GatedCodec(const GatedCodec&) = delete;
+    GatedCodec& operator=(const GatedCodec&) = delete;
+
+    void Open()
+    {
+        std::lock_guard lock(m_Mutex);
+        m_Open = true;
+        m_Changed.notify_all();
+    }
+    // False when the state was not reached in ten seconds.
+    bool WaitEntered()
+    {
+        return Wait([this] { return m_Entered; });
+    }
+    bool WaitOpen()
+    {
+        return Wait([this] { return m_Open; });
+    }
+    bool WaitLeft()
+    {
+        return Wait([this] { return m_Left; });
+    }
+    bool IsOpen()
+    {
+        std::lock_guard lock(m_Mutex);
+        return m_Open;
+    }
+
+  private:
+    template <class Pred>
+    bool Wait(Pred i_Done)
+    {
+        std::unique_lock lock(m_Mutex);
+        return m_Changed.wait_for(lock, std::chrono::seconds(10), i_Done);
+    }
+
+    static inline GatedCodec* s_Self = nullptr;
+    engine::video::CodecApi m_Api;
+    std::mutex m_Mutex;
+    std::condition_variable m_Changed;
+    bool m_Open = false;
+    bool m_Entered = false;
+    bool m_Left = false;
+};
+
+TEST_F(VideoPlayerTest, StoppingWhileTheClipIsStillOpeningDoesNotWaitAndTheLateOpenShowsNothing)
+{
+    GatedCodec gate;
+    player->SetClip(Clip(MakeClip(10, 10)));
+    int prepared = 0;
+    int errors = 0;
+    player->OnPrepareCompleted().Subscribe(engine::EventToken::Make(), [&] { ++prepared; });
+    player->OnErrorReceived().Subscribe(engine::EventToken::Make(), [&](const std::string&) { ++errors; });
+    player->Play();
+    ASSERT_TRUE(gate.WaitEntered());
+
+    // Were Stop to wait for the worker, only this would end the wait.
+    std::thread watchdog(
+        [&gate]
+        {
+            gate.WaitOpen();
+            gate.Open();
+        });
+    player->Stop();
+    const bool stoppedWhileOpening = !gate.IsOpen();
+    gate.Open();
+    watchdog.join();
+    EXPECT_TRUE(stoppedWhileOpening) << "Stop waited for the open";
+    EXPECT_EQ(player->State(), Idle());
+
+    ASSERT_TRUE(gate.WaitLeft());
+    for (int i = 0; i < 5; ++i)
+    {
+        engine.Frame(k_Frame);
+    }
+    EXPECT_EQ(player->State(), Idle()) << "the stopped worker's open publishes nothing";
+    EXPECT_EQ(prepared, 0);
+    EXPECT_EQ(errors, 0);
+    EXPECT_EQ(player->FramesShown(), 0);
+
+    player->Play();
+    ASSERT_TRUE(FramesUntilSettled());
+    EXPECT_TRUE(player->IsPlaying()) << "the next Play starts over with a worker of its own";
+    EXPECT_EQ(prepared, 1);
+    EXPECT_EQ(Hue(), eHue::Red);
+    EXPECT_TRUE(logLines.empty());
+    player->Stop();  // its decoder uses the gate's table
+}
+
+TEST_F(VideoPlayerTest, APlayerDestroyedWhileAStoppedWorkerIsStillOpeningWaitsForIt)
+{
+    GatedCodec gate;
+    player->SetClip(Clip(MakeClip(10, 10)));
+    player->Play();
+    ASSERT_TRUE(gate.WaitEntered());
+    player->Stop();
+    std::thread release(
+        [&gate]
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            gate.Open();
+        });
+    engine.Destroy(player->Object());
+    engine.Frame(k_Frame);  // the destructor joins the stopped worker; nothing it touches is gone
+    release.join();
+    EXPECT_TRUE(gate.WaitLeft());
 }
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
@@ -36,7 +37,9 @@ const AdConfiguration* CrossPromoVid::CurrentAd() const
 void CrossPromoVid::Awake()
 {
     m_GameManager = engine::FindObjectOfType<GameManager>(true);
-    m_Random.Seed(0x5eed'c105'5e11ULL ^ static_cast<uint64_t>(LaunchCount()));
+    // In lockstep (a capture, a bot's run) the picks do not follow the data folder's launch count,
+    // so the same run gives the same picture however often the folder was launched before.
+    m_Random.Seed(0x5eed'c105'5e11ULL ^ static_cast<uint64_t>(engine::Time::Lockstep() ? 0 : LaunchCount()));
     if (engine::RectTransform* parent = m_Parent.Get())
     {
         m_RestX = parent->AnchoredPosition().x;

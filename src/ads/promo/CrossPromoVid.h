@@ -81,7 +81,7 @@ class CrossPromoVid : public engine::Component
     bool m_ToldUnavailable = false;
     float m_RestX = 0.0f;  // where the window rests, read from m_Parent on creation
     // Picks draw from a stream of their own, so showing the window never shifts the game's
-    // seeded sequence (the level layouts); seeded per launch.
+    // seeded sequence (the level layouts); seeded per launch, or alike for every run in lockstep.
     engine::Random m_Random;
     engine::Ref<GameManager> m_GameManager;
 };

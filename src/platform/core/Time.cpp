@@ -80,4 +80,12 @@ void Time::SetTargetFrameRate(int i_Fps)
 {
     C().targetFrameRate = i_Fps;
 }
+bool Time::Lockstep()
+{
+    return C().lockstep;
+}
+void Time::SetLockstep(bool i_On)
+{
+    C().lockstep = i_On;
+}
 }  // namespace engine

@@ -19,6 +19,7 @@ struct Clock
     int64_t frameCount = 0;
     int targetFrameRate = 60;
     bool inFixedStep = false;
+    bool lockstep = false;
 };
 
 class Time
@@ -39,5 +40,12 @@ class Time
     static int64_t FrameCount();
     static int TargetFrameRate();
     static void SetTargetFrameRate(int i_Fps);
+    // Lockstep: whoever drives the frames advances them by a fixed delta instead of the wall
+    // clock (a capture, a bot's run, a test). Work on other threads whose result a frame shows
+    // (the frames of a video) is then waited for by the frame that needs it, so the same inputs
+    // give the same pictures on every run. Off by default: a game in real time never waits for
+    // a late result.
+    static bool Lockstep();
+    static void SetLockstep(bool i_On);
 };
 }  // namespace engine

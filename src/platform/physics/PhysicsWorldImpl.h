@@ -305,7 +305,17 @@ struct PhysicsWorld::Impl
 
     PhysicsWorld& owner;
     bool memoryInstalled = (physics_detail::InstallBulletMemory(), true);  // before any Bullet object
-    btDefaultCollisionConfiguration configuration;
+    // Bullet's default pools hold 4096 contact manifolds and 4096 pair algorithms, 4.4 MB written
+    // through when built; a level's busiest moment meets far fewer pairs, and pairs beyond the
+    // pools come from the size-class heap installed above.
+    static btDefaultCollisionConstructionInfo PoolSizes()
+    {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 512;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+        return info;
+    }
+    btDefaultCollisionConfiguration configuration{PoolSizes()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

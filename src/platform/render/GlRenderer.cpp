@@ -11,7 +11,8 @@
 // test instead of under it, UI quads with no alpha are left out, and when an opaque UI quad
 // covers the whole screen (a splash, a full-screen panel) neither the scene nor the UI below it
 // is drawn. An offscreen context presents nothing, so each of its frames is finished before the
-// next is queued; otherwise the driver would keep every frame's commands until the end.
+// next is queued; otherwise the driver would keep every frame's commands until the end. A software
+// driver's shader compiler code is given back after it ran (DriverMemory.h).
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DriverMemory.h"
 #include "platform/render/GameViewport.h"
 #include "platform/render/GlShaders.h"
 #include "platform/render/Light.h"
@@ -259,6 +261,7 @@ class GlRenderer final : public Renderer
 
     bool m_HiddenCuts = true;
     bool m_MeasureSamples = false;
+    bool m_BuiltThisFrame = false;  // a shader program was built since the last frame ended
     GLuint m_SamplesQuery = 0;
     // The last answer of OpaqueOver: full-screen quads are few and keep their sprite.
     struct OpaqueAnswer
@@ -342,6 +345,9 @@ bool GlRenderer::Init(std::string& o_Error)
     m_UiTextures.reserve(1024);
     m_Cameras.reserve(4);
     m_Frustums.reserve(4);
+    // Loading the driver and building the first program leave most of its compiler resident.
+    ReleaseShaderCompilerCode();
+    m_BuiltThisFrame = false;
 
     const GLenum error = glGetError();
     if (error != GL_NO_ERROR)
@@ -362,6 +368,7 @@ bool GlRenderer::Build(gl::eProgram i_Program, std::string& o_Error)
         return false;
     }
     m_Programs[index] = program;
+    m_BuiltThisFrame = true;
     static constexpr const char* k_Names[k_UniformCount] = {
         "u_ViewProjection", "u_LightDirection", "u_LightColor", "u_Ambient",   "u_Texture", "u_Top",
         "u_Bottom",         "u_CameraRight",    "u_CameraUp",   "u_ScreenSize"};
@@ -1151,6 +1158,14 @@ void GlRenderer::Render()
     if (m_Stats.frames % 600 == 0)
     {
         SweepMeshes();
+    }
+    // The driver compiles shader variants when a draw first needs them, which we do not see:
+    // its compiler's code is given back after frames that built a program of ours and once a
+    // second, so no compile keeps it resident for long.
+    if (m_BuiltThisFrame || m_Stats.frames % 60 == 0)
+    {
+        ReleaseShaderCompilerCode();
+        m_BuiltThisFrame = false;
     }
 
     const GLenum error = glGetError();

@@ -238,6 +238,37 @@ void VideoPlayer::ShowFrame(Slot& io_Slot)
     ++m_FramesShown;
 }
 
+bool VideoPlayer::TakeDueFrames(std::unique_lock<std::mutex>& io_Lock)
+{
+    Shared& s = m_Shared;
+    const bool lockstep = Time::Lockstep();
+    bool taken = false;
+    for (;;)
+    {
+        // Of several due frames only the last is shown; the others give their slots back.
+        while (s.count > 0 && s.ring[s.head].time <= m_Clock)
+        {
+            const std::size_t next = (s.head + 1) % k_RingSize;
+            const bool laterAlsoDue = s.count > 1 && s.ring[next].time <= m_Clock;
+            if (!laterAlsoDue)
+            {
+                ShowFrame(s.ring[s.head]);
+            }
+            s.head = next;
+            --s.count;
+            taken = true;
+        }
+        // A frame in the ring lies ahead: everything due is shown. An empty ring may still be
+        // missing a due frame the worker is decoding.
+        if (!lockstep || s.count > 0 || s.ended || s.failed)
+        {
+            return taken;
+        }
+        m_Wake.notify_one();
+        m_Decoded.wait(io_Lock, [&s] { return s.count > 0 || s.ended || s.failed; });
+    }
+}
+
 void VideoPlayer::Update()
 {
     m_Looping.store(isLooping, std::memory_order_relaxed);
@@ -256,6 +287,17 @@ void VideoPlayer::Update()
     }
     if (m_State == eState::Preparing)
     {
+        if (Time::Lockstep())
+        {
+            m_Decoded.wait(lock, [&s] { return s.failed || (s.opened && s.count > 0); });
+            if (s.failed)
+            {
+                const std::string error = s.error;
+                lock.unlock();
+                Fail(error);
+                return;
+            }
+        }
         if (!s.opened || s.count == 0)
         {
             return;
@@ -290,22 +332,13 @@ void VideoPlayer::Update()
         return;
     }
     m_Clock += Time::UnscaledDeltaTime();
-    bool taken = false;
-    while (s.count > 0 && s.ring[s.head].time <= m_Clock)
+    const bool taken = TakeDueFrames(lock);
+    if (s.failed)
     {
-        const std::size_t next = (s.head + 1) % k_RingSize;
-        const bool laterAlsoDue = s.count > 1 && s.ring[next].time <= m_Clock;
-        if (!laterAlsoDue)
-        {
-            ShowFrame(s.ring[s.head]);
-        }
-        s.head = next;
-        --s.count;
-        taken = true;
-        if (!laterAlsoDue)
-        {
-            break;
-        }
+        const std::string error = s.error;
+        lock.unlock();
+        Fail(error);
+        return;
     }
     const bool finished = s.ended && s.count == 0;
     lock.unlock();
@@ -326,13 +359,16 @@ void VideoPlayer::Work(eSource i_Source, VideoClip i_Clip, std::string i_Url)
     std::string error;
     auto fail = [this, &error]
     {
-        std::lock_guard lock(m_Mutex);
-        if (m_Shared.stop)
         {
-            return;
+            std::lock_guard lock(m_Mutex);
+            if (m_Shared.stop)
+            {
+                return;
+            }
+            m_Shared.failed = true;
+            m_Shared.error = error;
         }
-        m_Shared.failed = true;
-        m_Shared.error = error;
+        m_Decoded.notify_one();
     };
     std::vector<uint8_t> bytes;
     if (i_Source == eSource::VideoClip)
@@ -388,9 +424,12 @@ void VideoPlayer::Work(eSource i_Source, VideoClip i_Clip, std::string i_Url)
         {
             lastTime = time;
             decodedInLoop = true;
-            std::lock_guard lock(m_Mutex);
-            slot->time = loopStart + time;
-            ++m_Shared.count;
+            {
+                std::lock_guard lock(m_Mutex);
+                slot->time = loopStart + time;
+                ++m_Shared.count;
+            }
+            m_Decoded.notify_one();
             continue;
         }
         if (result == VideoDecoder::eResult::Error || !decodedInLoop)
@@ -404,8 +443,11 @@ void VideoPlayer::Work(eSource i_Source, VideoClip i_Clip, std::string i_Url)
         }
         if (!m_Looping.load(std::memory_order_relaxed))
         {
-            std::lock_guard lock(m_Mutex);
-            m_Shared.ended = true;
+            {
+                std::lock_guard lock(m_Mutex);
+                m_Shared.ended = true;
+            }
+            m_Decoded.notify_one();
             return;
         }
         if (!decoder.Rewind())

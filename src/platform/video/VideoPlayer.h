@@ -7,6 +7,11 @@
 // decode shows a frame late but never holds up the game's frame. Playback time is unscaled:
 // the clip keeps its pace when the game's time scale changes.
 //
+// In lockstep (Time::Lockstep: a capture, a bot's run, a test) the frame waits for the worker
+// instead: the first frame is in the texture on the first update after Play or Prepare, and each
+// update shows the clip's last frame due by then, so what the video shows depends on the frame
+// count alone, never on how fast the worker was.
+//
 // States: Idle -> Preparing -> Prepared (first frame in the texture) -> Playing, and back to
 // Prepared at the end of a clip that does not loop. Any failure (unreadable file, not an MP4, no
 // video stream, damaged data) logs one line, raises OnErrorReceived and returns to Idle; nothing
@@ -122,6 +127,9 @@ class VideoPlayer : public Component
     void JoinRetired();
     void Fail(const std::string& i_Message);
     void ShowFrame(Slot& io_Slot);
+    // Takes the frames due by m_Clock from the ring; in lockstep waits for the worker until the
+    // next frame is known to lie ahead (or the clip ended or failed). True when a frame was taken.
+    bool TakeDueFrames(std::unique_lock<std::mutex>& io_Lock);
 
     eSource m_Source = eSource::VideoClip;
     VideoClip m_Clip;
@@ -137,7 +145,8 @@ class VideoPlayer : public Component
     CpuImage m_Texture;
 
     std::mutex m_Mutex;
-    std::condition_variable m_Wake;
+    std::condition_variable m_Wake;     // the worker: stop, or room in the ring
+    std::condition_variable m_Decoded;  // the main thread: a frame, the end, or a failure
     Shared m_Shared;
     std::thread m_Worker;
     std::thread m_Retired;  // a stopped worker still finishing its open; publishes nothing
