@@ -143,7 +143,7 @@ void SteadyPlay(benchmark::State& state)
 {
     const int early = static_cast<int>(state.range(0));
     const int late = static_cast<int>(state.range(1));
-    constexpr int k_Rounds = 15;
+    constexpr int k_Rounds = 25;
     Game game("steady", 3);
     scene::AutoplayOptions options;
     options.levels = 1 << 30;

@@ -164,14 +164,15 @@ int main(int argc, char** argv)
         }
         else if (arg == "--program" && i + 1 < argc)
         {
-            const std::string_view spec = argv[++i];
-            const std::size_t equals = spec.find('=');
+            const std::string_view namedPath = argv[++i];
+            const std::size_t equals = namedPath.find('=');
             if (equals == std::string_view::npos)
             {
                 std::fprintf(stderr, "startup_bench: --program wants NAME=PATH\n");
                 return 2;
             }
-            programs.emplace_back(std::string(spec.substr(0, equals)), std::string(spec.substr(equals + 1)));
+            programs.emplace_back(std::string(namedPath.substr(0, equals)),
+                                  std::string(namedPath.substr(equals + 1)));
         }
         else
         {

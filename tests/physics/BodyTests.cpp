@@ -1,6 +1,7 @@
 // Bodies: force modes, explosions, kinematic pushing, constraints, write-back and determinism.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -163,6 +164,27 @@ TEST(BodyTest, DynamicBodyFallsOntoAStaticFloorAndRests)
     scene.Step(150);
     EXPECT_NEAR(crate.GetTransform().Position().y, 0.5f, 0.02f);
     EXPECT_TRUE(crate.GetComponent<Rigidbody>()->IsSleeping());
+}
+
+// A scene of bodies that each rest alone on static ground may run the solver with few passes; a
+// count under one is taken as one, not as none (a body would fall through the floor).
+TEST(BodyTest, ABodyRestsOnAStaticFloorWithFewSolverIterations)
+{
+    for (const int iterations : {0, 1, 4})
+    {
+        SCOPED_TRACE(iterations);
+        PhysicsScene scene;
+        scene.world.SetSolverIterations(iterations);
+        EXPECT_EQ(scene.world.Settings().solverIterations, std::max(1, iterations));
+        SceneObject& floor = scene.Object("Floor", Vector3(0.0f, -0.5f, 0.0f));
+        floor.AddComponent<BoxCollider>(Vector3(10.0f, 1.0f, 10.0f));
+        SceneObject& crate = scene.Object("Crate", Vector3(0.0f, 2.0f, 0.0f));
+        crate.AddComponent<Rigidbody>();
+        crate.AddComponent<BoxCollider>(Vector3(1.0f));
+        scene.Step(150);
+        EXPECT_NEAR(crate.GetTransform().Position().y, 0.5f, 0.02f);
+        EXPECT_TRUE(crate.GetComponent<Rigidbody>()->IsSleeping());
+    }
 }
 
 TEST(BodyTest, DynamicChildOfAMovedParentWritesItsWorldPose)

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "VideoTestClips.h"
@@ -13,6 +15,7 @@
 #include "platform/core/Time.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/video/VideoCodecLoader.h"
 #include "platform/video/VideoPlayer.h"
 
 using namespace videotest;
@@ -230,5 +233,143 @@ TEST_F(VideoPlayerTest, DisablingStopsTheWorkerAndDestroyingWhilePreparingIsSafe
     player->Play();
     engine.Destroy(player->Object());
     engine.Frame(k_Frame);  // removed at the end of the frame, worker joined, nothing dangles
+}
+// The real codec behind a gate: its open waits until the test lets it go, as a process's first
+// open waits while the codec module loads.
+class GatedCodec
+{
+  public:
+    GatedCodec()
+    {
+        s_Self = this;
+        m_Api = engine::video::FfmpegCodec();
+        m_Api.open = [](void* i_Decoder, std::vector<uint8_t>& io_Bytes, engine::VideoInfo& o_Info,
+                        std::string& o_Error)
+        {
+            {
+                std::unique_lock lock(s_Self->m_Mutex);
+                s_Self->m_Entered = true;
+                s_Self->m_Changed.notify_all();
+                s_Self->m_Changed.wait(lock, [] { return s_Self->m_Open; });
+            }
+            const bool opened = engine::video::FfmpegCodec().open(i_Decoder, io_Bytes, o_Info, o_Error);
+            std::lock_guard lock(s_Self->m_Mutex);
+            s_Self->m_Left = true;
+            s_Self->m_Changed.notify_all();
+            return opened;
+        };
+        engine::video::RegisterLinkedCodec(m_Api);
+    }
+    ~GatedCodec()
+    {
+        Open();
+        engine::video::RegisterLinkedCodec(engine::video::FfmpegCodec());
+    }
+    GatedCodec(const GatedCodec&) = delete;
+    GatedCodec& operator=(const GatedCodec&) = delete;
+
+    void Open()
+    {
+        std::lock_guard lock(m_Mutex);
+        m_Open = true;
+        m_Changed.notify_all();
+    }
+    // False when the state was not reached in ten seconds.
+    bool WaitEntered()
+    {
+        return Wait([this] { return m_Entered; });
+    }
+    bool WaitOpen()
+    {
+        return Wait([this] { return m_Open; });
+    }
+    bool WaitLeft()
+    {
+        return Wait([this] { return m_Left; });
+    }
+    bool IsOpen()
+    {
+        std::lock_guard lock(m_Mutex);
+        return m_Open;
+    }
+
+  private:
+    template <class Pred>
+    bool Wait(Pred i_Done)
+    {
+        std::unique_lock lock(m_Mutex);
+        return m_Changed.wait_for(lock, std::chrono::seconds(10), i_Done);
+    }
+
+    static inline GatedCodec* s_Self = nullptr;
+    engine::video::CodecApi m_Api;
+    std::mutex m_Mutex;
+    std::condition_variable m_Changed;
+    bool m_Open = false;
+    bool m_Entered = false;
+    bool m_Left = false;
+};
+
+TEST_F(VideoPlayerTest, StoppingWhileTheClipIsStillOpeningDoesNotWaitAndTheLateOpenShowsNothing)
+{
+    GatedCodec gate;
+    player->SetClip(Clip(MakeClip(10, 10)));
+    int prepared = 0;
+    int errors = 0;
+    player->OnPrepareCompleted().Subscribe(engine::EventToken::Make(), [&] { ++prepared; });
+    player->OnErrorReceived().Subscribe(engine::EventToken::Make(), [&](const std::string&) { ++errors; });
+    player->Play();
+    ASSERT_TRUE(gate.WaitEntered());
+
+    // Were Stop to wait for the worker, only this would end the wait.
+    std::thread watchdog(
+        [&gate]
+        {
+            gate.WaitOpen();
+            gate.Open();
+        });
+    player->Stop();
+    const bool stoppedWhileOpening = !gate.IsOpen();
+    gate.Open();
+    watchdog.join();
+    EXPECT_TRUE(stoppedWhileOpening) << "Stop waited for the open";
+    EXPECT_EQ(player->State(), Idle());
+
+    ASSERT_TRUE(gate.WaitLeft());
+    for (int i = 0; i < 5; ++i)
+    {
+        engine.Frame(k_Frame);
+    }
+    EXPECT_EQ(player->State(), Idle()) << "the stopped worker's open publishes nothing";
+    EXPECT_EQ(prepared, 0);
+    EXPECT_EQ(errors, 0);
+    EXPECT_EQ(player->FramesShown(), 0);
+
+    player->Play();
+    ASSERT_TRUE(FramesUntilSettled());
+    EXPECT_TRUE(player->IsPlaying()) << "the next Play starts over with a worker of its own";
+    EXPECT_EQ(prepared, 1);
+    EXPECT_EQ(Hue(), eHue::Red);
+    EXPECT_TRUE(logLines.empty());
+    player->Stop();  // its decoder uses the gate's table
+}
+
+TEST_F(VideoPlayerTest, APlayerDestroyedWhileAStoppedWorkerIsStillOpeningWaitsForIt)
+{
+    GatedCodec gate;
+    player->SetClip(Clip(MakeClip(10, 10)));
+    player->Play();
+    ASSERT_TRUE(gate.WaitEntered());
+    player->Stop();
+    std::thread release(
+        [&gate]
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            gate.Open();
+        });
+    engine.Destroy(player->Object());
+    engine.Frame(k_Frame);  // the destructor joins the stopped worker; nothing it touches is gone
+    release.join();
+    EXPECT_TRUE(gate.WaitLeft());
 }
 }  // namespace

@@ -142,6 +142,15 @@ btTransform PhysicsWorld::Impl::ShapePoseInBody(const ColliderSlot& i_Slot, cons
     return ToBt(bodyPose).inverse() * shapeWorld;
 }
 
+void PhysicsWorld::Impl::SetRelative(ColliderSlot& io_Slot, const btTransform& i_Relative)
+{
+    io_Slot.relative = i_Relative;
+    const btMatrix3x3& basis = i_Relative.getBasis();
+    io_Slot.relativeIdentity =
+        i_Relative.getOrigin() == btVector3(0.0f, 0.0f, 0.0f) && basis[0] == btVector3(1.0f, 0.0f, 0.0f) &&
+        basis[1] == btVector3(0.0f, 1.0f, 0.0f) && basis[2] == btVector3(0.0f, 0.0f, 1.0f);
+}
+
 void PhysicsWorld::Impl::Attach(int i_Slot)
 {
     ColliderSlot& slot = colliders[static_cast<std::size_t>(i_Slot)];
@@ -163,7 +172,7 @@ void PhysicsWorld::Impl::Attach(int i_Slot)
     if (slot.body >= 0)
     {
         BodySlot& body = bodies[static_cast<std::size_t>(slot.body)];
-        slot.relative = ShapePoseInBody(slot, pose);
+        SetRelative(slot, ShapePoseInBody(slot, pose));
         body.attached.push_back(i_Slot);
         if (!slot.trigger)
         {

@@ -37,6 +37,9 @@ struct PhysicsSettings
     float sleepLinearThreshold = 0.05f;
     float sleepAngularThreshold = 0.05f;
     float sleepDelay = 0.4f;
+    // Passes of the contact solver per step (at least 1). More make contacts between many
+    // touching bodies stiffer; a scene whose bodies only rest alone on static ground needs few.
+    int solverIterations = 10;
 
     void SetLayerCollision(int i_LayerA, int i_LayerB, bool i_Collide);
     bool GetLayerCollision(int i_LayerA, int i_LayerB) const;

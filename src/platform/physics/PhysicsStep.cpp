@@ -186,7 +186,7 @@ void PhysicsWorld::Impl::Sync(float i_Delta)
             const bool shifted = !NearlySame(relative, slot.relative);
             if (shifted)
             {
-                slot.relative = relative;
+                SetRelative(slot, relative);
             }
             slot.relativeChanged = slot.relativeChanged || shifted || rescaled;
             if (slot.child >= 0 && (shifted || rescaled))

@@ -193,6 +193,12 @@ void PhysicsWorld::SetLayerCollision(int i_LayerA, int i_LayerB, bool i_Collide)
     m_Impl->refilterAll = true;
 }
 
+void PhysicsWorld::SetSolverIterations(int i_Iterations)
+{
+    m_Settings.solverIterations = std::max(1, i_Iterations);
+    m_Impl->dynamics.getSolverInfo().m_numIterations = m_Settings.solverIterations;
+}
+
 void PhysicsWorld::SetGravity(const Vector3& i_Gravity)
 {
     m_Settings.gravity = i_Gravity;
@@ -388,6 +394,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& i_Owner) : owner(i_Owner)
     queryBroadphase.setVelocityPrediction(k_BroadphasePrediction);
     // The same scene must give the same results: no random solver order.
     dynamics.getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
+    dynamics.getSolverInfo().m_numIterations = std::max(1, owner.m_Settings.solverIterations);
     // Bounds are refreshed for awake bodies by the world and for whatever Sync moves by Sync;
     // sleeping bodies and static colliders that stay put keep theirs.
     dynamics.setForceUpdateAllAabbs(false);

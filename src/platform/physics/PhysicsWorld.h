@@ -76,6 +76,8 @@ class PhysicsWorld : public EngineService
     }
     void SetGravity(const Vector3& i_Gravity);
     const Vector3& Gravity() const { return m_Settings.gravity; }
+    // Values under 1 are raised to 1.
+    void SetSolverIterations(int i_Iterations);
 
     void PhysicsStep(float i_FixedDelta) override;
 

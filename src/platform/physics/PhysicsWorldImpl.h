@@ -205,6 +205,7 @@ struct PhysicsWorld::Impl
         // Solid colliders join the query world only while some trigger's layer meets theirs.
         bool inQuery = false;
         btTransform relative = btTransform::getIdentity();  // shape pose in the body's frame
+        bool relativeIdentity = true;                       // the shape sits at the body's origin
         bool relativeChanged = false;                       // since the query pose was last set
         Matrix4 seenWorld{0.0f};                            // object matrix last synced
         Vector3 seenScale{-1.0f};
@@ -286,6 +287,8 @@ struct PhysicsWorld::Impl
     void RefreshBody(BodySlot& i_Body);
     void RefreshQuery(ColliderSlot& i_Slot);
     void ReattachCollidersUnder(int i_BodySlot);
+    static void SetRelative(ColliderSlot& io_Slot, const btTransform& i_Relative);
+    void UpdateQueryBounds(ColliderSlot& io_Slot);
     void DropPairsOf(int i_ColliderSlot);
     bool NeedsQuery(const ColliderSlot& i_Slot) const;
     void UpdateQueryMembership();

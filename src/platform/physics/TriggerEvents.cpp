@@ -27,8 +27,10 @@ void PhysicsWorld::Impl::FindPairs()
         if (body.body->isActive() || body.placed || slot.relativeChanged)
         {
             slot.relativeChanged = false;
-            slot.query->setWorldTransform(body.body->getWorldTransform() * slot.relative);
-            query.updateSingleAabb(slot.query.get());
+            slot.query->setWorldTransform(slot.relativeIdentity
+                                              ? body.body->getWorldTransform()
+                                              : body.body->getWorldTransform() * slot.relative);
+            UpdateQueryBounds(slot);
         }
     }
     query.computeOverlappingPairs();
@@ -85,6 +87,30 @@ void PhysicsWorld::Impl::FindPairs()
         }
     }
     pairs.swap(current);
+}
+
+void PhysicsWorld::Impl::UpdateQueryBounds(ColliderSlot& io_Slot)
+{
+    // The bounds Bullet would give the shape, widened by the contact threshold as Bullet widens
+    // them, worked out for our two shapes without a virtual call.
+    const btTransform& pose = io_Slot.query->getWorldTransform();
+    btVector3 extent;
+    if (io_Slot.shape->getShapeType() == BOX_SHAPE_PROXYTYPE)
+    {
+        const btMatrix3x3 turn = pose.getBasis().absolute();
+        extent = static_cast<const btBoxShape&>(*io_Slot.shape)
+                     .getHalfExtentsWithMargin()
+                     .dot3(turn[0], turn[1], turn[2]);
+    }
+    else
+    {
+        const float radius = static_cast<const btSphereShape&>(*io_Slot.shape).getRadius();
+        extent = btVector3(radius, radius, radius);
+    }
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                              gContactBreakingThreshold);
+    queryBroadphase.setAabb(io_Slot.query->getBroadphaseHandle(), (pose.getOrigin() - extent) - threshold,
+                            (pose.getOrigin() + extent) + threshold, &queryDispatcher);
 }
 
 void PhysicsWorld::Impl::DropPairsOf(int i_ColliderSlot)

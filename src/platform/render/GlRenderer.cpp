@@ -16,7 +16,9 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -262,6 +264,9 @@ class GlRenderer final : public Renderer
     bool m_HiddenCuts = true;
     bool m_MeasureSamples = false;
     bool m_BuiltThisFrame = false;  // a shader program was built since the last frame ended
+    void GiveBackCompilerCode();
+    std::thread m_GiveBackThread;
+    std::atomic<bool> m_GivingBack{false};
     GLuint m_SamplesQuery = 0;
     // The last answer of OpaqueOver: full-screen quads are few and keep their sprite.
     struct OpaqueAnswer
@@ -275,8 +280,33 @@ class GlRenderer final : public Renderer
     OpaqueAnswer m_LastOpaque;
 };
 
+void GlRenderer::GiveBackCompilerCode()
+{
+    // On a thread of its own, so no frame waits for the unmapping (up to a few milliseconds after
+    // a compile); one at a time, and a frame that finds one still running leaves it to finish.
+    if (m_GivingBack.load(std::memory_order_acquire))
+    {
+        return;
+    }
+    if (m_GiveBackThread.joinable())
+    {
+        m_GiveBackThread.join();
+    }
+    m_GivingBack.store(true, std::memory_order_release);
+    m_GiveBackThread = std::thread(
+        [this]
+        {
+            ReleaseShaderCompilerCode();
+            m_GivingBack.store(false, std::memory_order_release);
+        });
+}
+
 GlRenderer::~GlRenderer()
 {
+    if (m_GiveBackThread.joinable())
+    {
+        m_GiveBackThread.join();
+    }
     m_Window.MakeCurrent();
     for (auto& [id, mesh] : m_Meshes)
     {
@@ -345,9 +375,15 @@ bool GlRenderer::Init(std::string& o_Error)
     m_UiTextures.reserve(1024);
     m_Cameras.reserve(4);
     m_Frustums.reserve(4);
-    // Loading the driver and building the first program leave most of its compiler resident.
-    ReleaseShaderCompilerCode();
+    // Loading the driver and building the first program leave most of its compiler resident. An
+    // offscreen run (a capture) gives it back before the scene is built on top of it, at the cost
+    // of mapping some of it again for the first frame's shaders; a window keeps it until then,
+    // so its first frame is not later for it.
     m_BuiltThisFrame = false;
+    if (m_Window.IsOffscreen())
+    {
+        ReleaseShaderCompilerCode();
+    }
 
     const GLenum error = glGetError();
     if (error != GL_NO_ERROR)
@@ -1164,7 +1200,7 @@ void GlRenderer::Render()
     // second, so no compile keeps it resident for long.
     if (m_BuiltThisFrame || m_Stats.frames % 60 == 0)
     {
-        ReleaseShaderCompilerCode();
+        GiveBackCompilerCode();
         m_BuiltThisFrame = false;
     }
 

@@ -94,6 +94,7 @@ void ConfigureLayers(engine::PhysicsWorld& io_World)
     io_World.SetLayerCollision(k_BeltObject, k_Player, true);
     io_World.SetLayerCollision(k_Pieces, k_Belt, true);
     io_World.SetLayerCollision(k_Pieces, k_Default, true);
+    io_World.SetSolverIterations(k_SolverIterations);
 }
 
 engine::Template BreakableTemplate(eBreakableObjectTypes i_Type)

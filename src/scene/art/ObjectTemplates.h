@@ -31,7 +31,9 @@ inline constexpr int k_Pieces = 12;
 }  // namespace Layers
 
 // Only belt objects meet the hit area and the character's colliders; pieces land on the belt and
-// meet nothing else.
+// meet nothing else. Every piece therefore rests alone on static ground, which the contact solver
+// settles in a few passes (k_SolverIterations) instead of the world's default.
+inline constexpr int k_SolverIterations = 4;
 void ConfigureLayers(engine::PhysicsWorld& io_World);
 
 engine::Template BreakableTemplate(eBreakableObjectTypes i_Type);

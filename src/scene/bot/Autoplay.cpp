@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <limits>
 #include <ostream>
 #include <utility>
 
@@ -458,6 +459,9 @@ void AutoplayBot::OpenLevel()
         seen.overlooked = m_Options.player == ePlayerKind::Human && Uniform() < m_Options.lapseChance;
         m_Seen.push_back(seen);
     }
+    // Nearest first, so that a look ahead can stop at the first object out of its reach.
+    std::sort(m_Seen.begin(), m_Seen.end(),
+              [](const Seen& i_A, const Seen& i_B) { return NearEnd(i_A) < NearEnd(i_B); });
     m_Current.objects = static_cast<int>(m_Seen.size());
     m_Decisions.clear();
     m_IntentSpent = false;
@@ -535,6 +539,12 @@ AutoplayBot::Box AutoplayBot::WorldBox(const engine::BoxCollider& i_Collider)
                                    glm::abs(engine::Vector3(world[1])) * half.y +
                                    glm::abs(engine::Vector3(world[2])) * half.z;
     return Box{centre - extent, centre + extent};
+}
+
+float AutoplayBot::NearEnd(const Seen& i_Seen)
+{
+    const engine::BoxCollider* collider = i_Seen.collider.Get();
+    return collider != nullptr ? WorldBox(*collider).min.z : std::numeric_limits<float>::infinity();
 }
 
 void AutoplayBot::AimNextPress()
@@ -651,6 +661,9 @@ bool AutoplayBot::WantsFingerDown(float i_Lead)
     // A human's lead is a guess: a late one looks too little ahead for unbreakable objects too.
     const float clearUntil = normalWindUp + 2.0f * frame + k_SafetySeconds + i_Lead;
 
+    // Nothing that begins beyond this can be struck or be in the way; the objects are in the
+    // order of their near ends (they stand still in play), so the rest lie beyond it too.
+    const float horizon = area.max.z + speed * std::max(impact, clearUntil) + k_SafetyDistance;
     bool target = false;
     for (const Seen& seen : m_Seen)
     {
@@ -662,6 +675,10 @@ bool AutoplayBot::WantsFingerDown(float i_Lead)
             continue;
         }
         const Box box = WorldBox(*collider);
+        if (box.min.z >= horizon)
+        {
+            break;
+        }
         if (!Overlaps(area.min.x, area.max.x, box.min.x, box.max.x) ||
             !Overlaps(area.min.y, area.max.y, box.min.y, box.max.y))
         {

@@ -182,6 +182,8 @@ class AutoplayBot
     bool AnswerRateUs();
     engine::Vector2 TouchPoint() const;
     static Box WorldBox(const engine::BoxCollider& i_Collider);
+    // Where the object's box begins along the belt (+infinity without a collider).
+    static float NearEnd(const Seen& i_Seen);
 
     engine::Engine& m_Engine;
     GameSession& m_Session;
