@@ -606,6 +606,12 @@ int Program::RunLoop(bool i_RealTime)
         }
     }
 
+    if (!m_Options.openScreen.empty() && m_Options.frames > 0)
+    {
+        // Too few frames for the game scene (or the ad) to be there: the picture lacks it.
+        std::fprintf(stderr, "game: --open %s did not open within %d frames; give more --frames\n",
+                     m_Options.openScreen.c_str(), m_Options.frames);
+    }
     const int result = m_OpenRefused ? 2 : (m_Options.screenshot.empty() ? 0 : WriteScreenshot());
     Shutdown();
     return result;

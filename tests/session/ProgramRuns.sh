@@ -59,6 +59,11 @@ grep -q "no screen named 'Screen_Nowhere'; it has .*Screen_Settings" "$work/open
   || fail "the refusal does not name the screen and the screens there are: $(cat "$work/open.out")"
 "$game" --headless --frames 60 --skip-loader --open Screen_Settings --data "$work/open" >"$work/open-ok.out" 2>&1 \
   || fail "--open Screen_Settings failed: $(cat "$work/open-ok.out")"
+! grep -q 'did not open' "$work/open-ok.out" || fail "an opened screen was said not to open: $(cat "$work/open-ok.out")"
+# A run too short for the screen to come says so, instead of a picture without it.
+"$game" --headless --frames 3 --open Screen_Settings --data "$work/open" >"$work/open-short.out" 2>&1
+grep -q -- '--open Screen_Settings did not open within 3 frames' "$work/open-short.out" \
+  || fail "a run too short for --open says nothing: $(cat "$work/open-short.out")"
 
 # A display variable with no server behind it: one line says why, and the game runs headless.
 DISPLAY=:4242 WAYLAND_DISPLAY= "$game" --frames 5 --data "$work/nodisplay" >"$work/nodisplay.out" 2>&1 \
