@@ -378,6 +378,7 @@ bool Program::StartGame()
     options.headless = m_Options.headless;
     options.seed = m_Options.seed;
     options.adScenarioPath = m_Options.adsScenario;
+    options.keepAdsOpen = scene::IsAdsLookName(m_Options.openScreen);
     options.platform = m_Platform.get();
     options.renderer = m_Renderer.get();
     // Store pages and links open in the desktop browser, and vibrations rumble a controller, only in
@@ -539,10 +540,23 @@ void Program::OpenRequestedScreen()
         }
         return;
     }
-    if (auto* menus = engine::FindObjectOfType<TorvinSDKSlim::MenuManagerBase>();
-        menus != nullptr && scene::OpenScreenLook(*menus, m_Options.openScreen))
+    auto* menus = engine::FindObjectOfType<TorvinSDKSlim::MenuManagerBase>();
+    if (menus == nullptr)
+    {
+        return;
+    }
+    if (scene::OpenScreenLook(*menus, m_Options.openScreen))
     {
         m_Options.openScreen.clear();
+    }
+    else if (const std::string unknown = scene::UnknownScreenLook(*menus, m_Options.openScreen);
+             !unknown.empty())
+    {
+        // A mistyped name would otherwise show the start screen as if it were the one asked for.
+        std::fprintf(stderr, "game: %s\n", unknown.c_str());
+        m_OpenRefused = true;
+        m_Options.openScreen.clear();
+        m_Engine->RequestQuit();
     }
 }
 
@@ -592,7 +606,7 @@ int Program::RunLoop(bool i_RealTime)
         }
     }
 
-    const int result = m_Options.screenshot.empty() ? 0 : WriteScreenshot();
+    const int result = m_OpenRefused ? 2 : (m_Options.screenshot.empty() ? 0 : WriteScreenshot());
     Shutdown();
     return result;
 }

@@ -84,6 +84,7 @@ class Program
     std::unique_ptr<engine::Mixer> m_Mixer;
     std::unique_ptr<scene::GameSession> m_Session;
     bool m_SaveFailed = false;
+    bool m_OpenRefused = false;             // --open named no screen of the game
     std::filesystem::path m_ThrowawayData;  // the autoplay's own data folder, removed at exit
     bool m_QuitNotified = false;
 };

@@ -54,6 +54,17 @@ bool MenuManagerBase::HasScreen(std::string_view i_Name) const
     return std::any_of(m_Screens.begin(), m_Screens.end(), [&](const Entry& e) { return e.name == i_Name; });
 }
 
+std::vector<std::string_view> MenuManagerBase::ScreenNames() const
+{
+    std::vector<std::string_view> names;
+    names.reserve(m_Screens.size());
+    for (const Entry& entry : m_Screens)
+    {
+        names.push_back(entry.name);
+    }
+    return names;
+}
+
 void MenuManagerBase::OpenMenuScreen(std::string_view i_MenuScreen)
 {
     if (IMenuScreen* screen = FindEntry(i_MenuScreen))

@@ -50,6 +50,8 @@ class MenuManagerBase : public Singleton<MenuManagerBase>
     bool HasScreensRoot() const { return m_HasScreensRoot; }
     void SetScreensRootPresent(bool i_Present) { m_HasScreensRoot = i_Present; }
     bool HasScreen(std::string_view i_Name) const;
+    // The registered screens' names, in registry order.
+    std::vector<std::string_view> ScreenNames() const;
     // The screen component registered under a name, or nullptr.
     engine::Component* FindScreen(std::string_view i_Name) const;
     // The registered screen whose class is T, or nullptr.

@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "SoundFixture.h"
+#include "platform/core/Log.h"
 
 using namespace TorvinSDKSlim;
 using soundtest::SoundScene;
@@ -160,3 +162,31 @@ TEST(HapticManager, ShortFormOutsideItsRangePlaysSuccessAndEveryKindReachesTheSe
     }
 }
 }  // namespace
+
+// The debug log names every sound as it starts, and whether the player muted it.
+TEST(SoundManager, TheDebugLogNamesEachSoundThatStarts)
+{
+    SoundScene scene("log");
+    SoundManager& sound = scene.Sound();
+    std::vector<std::string> lines;
+    engine::Log::Pin(engine::eLogLevel::Debug);
+    engine::Log::SetSink([&](engine::eLogLevel, const std::string& i_Line) { lines.push_back(i_Line); });
+    const engine::AudioClipPtr miss = scene.Effects().Clips.Miss;
+    sound.PlaySFX(miss, 1.0f);
+    sound.PlaySFX(miss, 0.0f);  // not played: not logged
+    sound.SetSFXMute(true);
+    sound.PlayUIClickSound();
+    sound.SetMusicMute(true);
+    sound.PlayMusic();
+    engine::Log::SetSink({});
+    engine::Log::Unpin();
+
+    ASSERT_FALSE(miss->Name().empty());
+    ASSERT_FALSE(sound.UIClickSFX->Name().empty());
+    const std::vector<std::string> expected = {
+        "SoundManager : PlaySFX() " + miss->Name(),
+        "SoundManager : PlayUIClickSound() " + sound.UIClickSFX->Name() + " (muted)",
+        "SoundManager : PlayMusic() " + sound.MusicSource->Clip()->Name() + " (muted)",
+    };
+    EXPECT_EQ(lines, expected);
+}

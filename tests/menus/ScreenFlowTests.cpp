@@ -331,15 +331,18 @@ TEST(ScreenFlowTest, TheSecondTapOfADoubleTapThatClosesTheSettingsDoesNotStartTh
 // without the start screen or the cross-promotion window under them, the settings over them.
 TEST(ScreenFlowTest, AScreenOpenedToBeLookedAtShowsWhatTheFlowShows)
 {
+    // RateUsPopup and the ads open elsewhere: not through the menus, and yet not unknown.
     const struct
     {
         const char* name;
         bool opens;
         bool startScreenStays;
+        bool unknown;
     } k_Cases[] = {
-        {"Screen_LevelCompleted", true, false}, {"Screen_LevelFailedwithRevive", true, false},
-        {"Screen_LevelFailed", true, false},    {"Screen_Settings", true, true},
-        {"Screen_Nowhere", false, true},
+        {"Screen_LevelCompleted", true, false, false}, {"Screen_LevelFailedwithRevive", true, false, false},
+        {"Screen_LevelFailed", true, false, false},    {"Screen_Settings", true, true, false},
+        {"RateUsPopup", false, true, false},           {"Interstitial", false, true, false},
+        {"Screen_Nowhere", false, true, true},         {"screen_settings", false, true, true},
     };
     // A second launch on the same data: the cross-promotion window comes with the idle level.
     const std::filesystem::path data = FreshDir("look");
@@ -356,6 +359,14 @@ TEST(ScreenFlowTest, AScreenOpenedToBeLookedAtShowsWhatTheFlowShows)
         ASSERT_NE(promo, nullptr);
         ASSERT_TRUE(promo->Object().ActiveInHierarchy());
         auto& menus = TorvinSDKSlim::MenuManagerBase::Instance();
+        const std::string unknown = scene::UnknownScreenLook(menus, c.name);
+        EXPECT_EQ(!unknown.empty(), c.unknown) << unknown;
+        if (c.unknown)
+        {
+            EXPECT_NE(unknown.find(std::string("'") + c.name + "'"), std::string::npos) << unknown;
+            EXPECT_NE(unknown.find("Screen_Settings, "), std::string::npos) << "the names there are";
+            EXPECT_NE(unknown.find("RewardedVideo"), std::string::npos) << unknown;
+        }
         EXPECT_EQ(scene::OpenScreenLook(menus, c.name), c.opens);
         game.Frame();
         if (c.opens)

@@ -7,14 +7,17 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "TempFolder.h"
+#include "framework/GameManager.h"
 #include "gameplay/ObjectHandler.h"
 #include "hud/sound/SoundManager.h"
 #include "platform/audio/Mixer.h"
 #include "platform/audio/WavFile.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "scene/bot/Autoplay.h"
 #include "scene/session/GameSession.h"
@@ -130,5 +133,59 @@ TEST(SoundScenario, ALevelOfPlaySoundsNeitherSilentNorClippedAndEffectsStandOutO
         effects[i] = full.samples[i] - music.samples[i];
     }
     EXPECT_GT(Rms(effects, 0, effects.size()), 0.2 * Rms(music.samples, 0, music.samples.size()));
+}
+
+// A twerk is a press on the play area, not on a button: a level of play makes no UI click, while
+// the buttons of the screens around it still do.
+TEST(SoundScenario, TwerkingMakesNoUiClick)
+{
+    engine::Input::Instance().Reset();
+    const std::filesystem::path data = testsupport::FreshPath("twerk-sound-clicks");
+    engine::Engine engine;
+    scene::GameSessionOptions options;
+    options.dataDir = data;
+    options.headless = true;
+    options.skipLoader = true;
+    options.seed = 3;
+    std::string error;
+    std::unique_ptr<scene::GameSession> session = scene::GameSession::Start(engine, options, error);
+    ASSERT_NE(session, nullptr) << error;
+
+    int clicksInPlay = 0;
+    int clicksElsewhere = 0;
+    engine::Log::Pin(engine::eLogLevel::Debug);
+    engine::Log::SetSink(
+        [&](engine::eLogLevel, const std::string& i_Line)
+        {
+            if (i_Line.find("PlayUIClickSound()") == std::string::npos)
+            {
+                return;
+            }
+            const auto* game = TorvinSDKSlim::GameManager::Find();
+            ++(game != nullptr && game->GameState == TorvinSDKSlim::eGameState::Playing ? clicksInPlay
+                                                                                        : clicksElsewhere);
+        });
+    int strikes = 0;
+    engine::EventToken token = engine::EventToken::Make();
+    TorvinSDKSlim::ObjectHandler::OnObjectStruck.Subscribe(
+        token, [&](const TorvinSDKSlim::ObjectHandler&, bool) { ++strikes; });
+    scene::AutoplayOptions play;
+    play.levels = 1;
+    scene::AutoplayBot bot(engine, *session, play);
+    for (int frame = 0; frame < 60 * 60 && !(bot.IsDone() && bot.IsSettled()); ++frame)
+    {
+        bot.Step();
+    }
+    TorvinSDKSlim::ObjectHandler::OnObjectStruck.Unsubscribe(token);
+    engine::Log::SetSink({});
+    engine::Log::Unpin();
+
+    ASSERT_EQ(bot.Results().size(), 1u);
+    ASSERT_TRUE(bot.Results().front().settled) << "the level and its screen were played through";
+    EXPECT_GT(strikes, 3) << "the bot twerked";
+    EXPECT_EQ(clicksInPlay, 0);
+    EXPECT_GE(clicksElsewhere, 2) << "the start tap and the completed screen's button click";
+    session.reset();
+    std::filesystem::remove_all(data);
 }
 }  // namespace

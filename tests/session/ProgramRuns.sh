@@ -50,6 +50,16 @@ grep -q 'GameConfig.json: GamePlay.CharacterSpeed' "$work/bot-refused" || fail "
 ! grep -q 'throwaway folder' "$work/bot-refused" || fail "a throwaway folder was made for a refused configuration: $(cat "$work/bot-refused")"
 [ -z "$(ls -A "$work/tmp-refused")" ] || fail "the refused run left $(ls -A "$work/tmp-refused")"
 
+# A screen name the game does not have stops the run with the names it has, instead of showing
+# the start screen as if it were the one asked for.
+"$game" --headless --frames 60 --skip-loader --open Screen_Nowhere --data "$work/open" >"$work/open.out" 2>&1
+code=$?
+[ "$code" -eq 2 ] || fail "--open with an unknown screen exited with $code: $(cat "$work/open.out")"
+grep -q "no screen named 'Screen_Nowhere'; it has .*Screen_Settings" "$work/open.out" \
+  || fail "the refusal does not name the screen and the screens there are: $(cat "$work/open.out")"
+"$game" --headless --frames 60 --skip-loader --open Screen_Settings --data "$work/open" >"$work/open-ok.out" 2>&1 \
+  || fail "--open Screen_Settings failed: $(cat "$work/open-ok.out")"
+
 # A display variable with no server behind it: one line says why, and the game runs headless.
 DISPLAY=:4242 WAYLAND_DISPLAY= "$game" --frames 5 --data "$work/nodisplay" >"$work/nodisplay.out" 2>&1 \
   || fail "a dead DISPLAY stopped the game: $(cat "$work/nodisplay.out")"

@@ -10,9 +10,11 @@
 #include "platform/core/Engine.h"
 #include "platform/device/Application.h"
 #include "platform/render/Renderer.h"
+#include "platform/sdk/SimulatedMediationNetwork.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/SpriteAtlas.h"
 #include "platform/ui/UiSystem.h"
+#include "scene/game/AdsLook.h"
 #include "scene/session/GameSession.h"
 
 namespace
@@ -150,4 +152,49 @@ TEST(SessionTest, AHeadlessRunNeverRasterisesTheAtlases)
             std::exit(untouched && made ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// Headless, nobody is in front of the ads: they are watched to the end and closed, unless the run
+// only looks at one, which then stays up as it would for a person.
+TEST(SessionTest, AHeadlessRunKeepsAnAdItLooksAtOnScreen)
+{
+    const struct
+    {
+        const char* ad;
+        bool keepOpen;
+        bool upAfterTenSeconds;
+    } k_Cases[] = {
+        {"Interstitial", false, false},
+        {"Interstitial", true, true},
+        {"RewardedVideo", false, false},
+        {"RewardedVideo", true, true},
+    };
+    for (const auto& c : k_Cases)
+    {
+        SCOPED_TRACE(std::string(c.ad) + (c.keepOpen ? " kept open" : " watched"));
+        engine::Engine engine;
+        scene::GameSessionOptions options;
+        options.dataDir = FreshDir(std::string("ad-look-") + c.ad + (c.keepOpen ? "-kept" : "-watched"));
+        options.headless = true;
+        options.skipLoader = true;
+        options.seed = 3;
+        options.keepAdsOpen = c.keepOpen;
+        std::string error;
+        std::unique_ptr<scene::GameSession> session = scene::GameSession::Start(engine, options, error);
+        ASSERT_NE(session, nullptr) << error;
+        const engine::sdk::SimulatedMediationNetwork& network = session->AdNetwork();
+        // As the program asks for it: every frame until the ad is on its way.
+        bool asked = false;
+        for (int frame = 0; frame < 600 && !network.Fullscreen().visible; ++frame)
+        {
+            asked = asked || scene::OpenAdsLook(c.ad);
+            engine.Frame(1.0f / 60.0f);
+        }
+        ASSERT_TRUE(network.Fullscreen().visible) << "the ad never showed";
+        for (int i = 0; i < 600; ++i)
+        {
+            engine.Frame(1.0f / 60.0f);
+        }
+        EXPECT_EQ(network.Fullscreen().visible, c.upAfterTenSeconds);
+    }
 }

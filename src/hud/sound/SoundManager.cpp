@@ -2,9 +2,24 @@
 
 #include "framework/GameManager.h"
 #include "framework/StorageManager.h"
+#include "platform/core/Log.h"
 
 namespace TorvinSDKSlim
 {
+namespace
+{
+// With the debug log on (--log debug) every sound that starts names its clip and says whether its
+// source is muted, so a developer can check that each plays at its moment.
+void LogStarted(std::string_view i_Operation, const engine::AudioClipPtr& i_Clip,
+                const engine::AudioSource& i_Source)
+{
+    if (i_Clip != nullptr && !i_Clip->Empty())
+    {
+        LOG_DEBUG("SoundManager", i_Operation, i_Clip->Name(), i_Source.Mute() ? " (muted)" : "");
+    }
+}
+}  // namespace
+
 bool SoundManagerBase::IsMusicMuted() const
 {
     return StorageManager::Instance().IsMusicMuted();
@@ -78,6 +93,7 @@ void SoundManagerBase::PlayUIClickSound()
     if (engine::AudioSource* ui = SFXUIAudioSource.Get(); ui != nullptr && ui->IsLive())
     {
         ui->PlayOneShot(UIClickSFX, 1.0f);
+        LogStarted("PlayUIClickSound", UIClickSFX, *ui);
     }
 }
 
@@ -95,6 +111,7 @@ void SoundManagerBase::PlaySFX(const engine::AudioClipPtr& i_AudioClip, float i_
     if (engine::AudioSource* game = SFXGameAudioSource.Get(); game != nullptr && game->IsLive())
     {
         game->PlayOneShot(i_AudioClip, i_VolumeScale, i_Pitch);
+        LogStarted("PlaySFX", i_AudioClip, *game);
     }
 }
 
@@ -112,6 +129,7 @@ void SoundManagerBase::PlayMusic()
     if (engine::AudioSource* music = MusicSource.Get(); music != nullptr && music->IsLive())
     {
         music->Play();
+        LogStarted("PlayMusic", music->Clip(), *music);
     }
 }
 

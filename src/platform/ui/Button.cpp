@@ -20,7 +20,10 @@ void Button::Press()
 {
     if (IsLive() && TakesTaps())
     {
-        OnAnyClick.Raise(*this);
+        if (m_ClickFeedback)
+        {
+            OnAnyClick.Raise(*this);
+        }
         m_OnClick.Raise();
     }
 }

@@ -24,9 +24,15 @@ class Button : public Selectable, public IPointerClickHandler
     // Raises OnClick as a tap would, when live and taking taps.
     void Press();
 
+    // Off for a surface that is played on rather than pressed (a game's touch area): its clicks
+    // raise no OnAnyClick, so they get no click feedback. On by default.
+    void SetClickFeedback(bool i_On) { m_ClickFeedback = i_On; }
+    bool ClickFeedback() const { return m_ClickFeedback; }
+
     void OnPointerClick(const PointerEventData& i_Event) override;
 
   private:
     Event<> m_OnClick;
+    bool m_ClickFeedback = true;
 };
 }  // namespace engine

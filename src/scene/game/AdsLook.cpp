@@ -39,6 +39,11 @@ bool IsAdsLookName(std::string_view i_Name)
     return std::find(k_Names.begin(), k_Names.end(), i_Name) != k_Names.end();
 }
 
+std::span<const std::string_view> AdsLookNames()
+{
+    return k_Names;
+}
+
 bool OpenAdsLook(std::string_view i_Name)
 {
     auto* ads = engine::FindObjectOfType<TorvinSDKSlim::AdsManager>();

@@ -205,7 +205,10 @@ engine::SceneObject& BuildHud(engine::SceneObject*& o_Input)
     surface.SetColor(engine::Colors::Clear);
     surface.SetRaycastTarget(true);
     // The HUD listens to its pointer down and up; the start screen above it starts the level.
-    input.AddComponent<ExtendedButton>().SetTargetGraphic(&surface);
+    // Every twerk is a press on it: no UI click sound.
+    auto& inputButton = input.AddComponent<ExtendedButton>();
+    inputButton.SetTargetGraphic(&surface);
+    inputButton.SetClickFeedback(false);
     o_Input = &input;
 
     engine::SceneObject& splats = Create("Splats", &hud);

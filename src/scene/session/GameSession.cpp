@@ -137,7 +137,7 @@ std::unique_ptr<GameSession> GameSession::Start(engine::Engine& i_Engine, const 
     {
         return nullptr;
     }
-    if (i_Options.headless && scenario->viewer == engine::sdk::eAdViewer::Person)
+    if (i_Options.headless && !i_Options.keepAdsOpen && scenario->viewer == engine::sdk::eAdViewer::Person)
     {
         scenario->viewer = engine::sdk::eAdViewer::Watch;
     }

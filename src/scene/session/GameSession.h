@@ -67,6 +67,9 @@ struct GameSessionOptions
     // The simulated ad network's scenario file; empty: the built-in scenario. Headless runs have
     // nobody in front of the ads, so a scenario waiting for a person watches them to the end.
     std::filesystem::path adScenarioPath;
+    // A headless run that only looks at an ad (a screenshot of it) keeps it up as a person would,
+    // instead of watching it to the end and closing it.
+    bool keepAdsOpen = false;
     // The program's platform service (window events, the pointer queue): joins the frame first,
     // before anything that reads the pointer queue. Not owned.
     engine::EngineService* platform = nullptr;

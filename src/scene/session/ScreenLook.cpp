@@ -4,6 +4,7 @@
 #include "framework/MenuManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
+#include "scene/game/AdsLook.h"
 #include "ui/LevelScreens.h"
 
 namespace scene
@@ -15,6 +16,8 @@ bool Is(std::string_view i_Name)
 {
     return i_Name == TorvinSDKSlim::MenuManagerBase::ClassName(engine::TypeName<T>());
 }
+
+constexpr std::string_view k_RateUsPopup = "RateUsPopup";
 
 bool IsLevelEndScreen(std::string_view i_Name)
 {
@@ -45,5 +48,27 @@ bool OpenScreenLook(TorvinSDKSlim::MenuManagerBase& i_Menus, std::string_view i_
     }
     i_Menus.OpenMenuScreen(i_Name);
     return true;
+}
+
+std::string UnknownScreenLook(const TorvinSDKSlim::MenuManagerBase& i_Menus, std::string_view i_Name)
+{
+    if (!i_Menus.HasScreensRoot() || i_Menus.HasScreen(i_Name) || i_Name == k_RateUsPopup ||
+        IsAdsLookName(i_Name))
+    {
+        return {};
+    }
+    std::string message = "--open: the game has no screen named '" + std::string(i_Name) + "'; it has ";
+    for (const std::string_view name : i_Menus.ScreenNames())
+    {
+        message.append(name).append(", ");
+    }
+    message.append(k_RateUsPopup).append(" and the ads");
+    const char* separator = " ";
+    for (const std::string_view name : AdsLookNames())
+    {
+        message.append(separator).append(name);
+        separator = ", ";
+    }
+    return message;
 }
 }  // namespace scene
