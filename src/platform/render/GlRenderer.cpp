@@ -16,8 +16,9 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
-#include <atomic>
+#include <condition_variable>
 #include <cstddef>
+#include <mutex>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -266,7 +267,10 @@ class GlRenderer final : public Renderer
     bool m_BuiltThisFrame = false;  // a shader program was built since the last frame ended
     void GiveBackCompilerCode();
     std::thread m_GiveBackThread;
-    std::atomic<bool> m_GivingBack{false};
+    std::mutex m_GiveBackMutex;
+    std::condition_variable m_GiveBackWake;
+    bool m_GiveBackAsked = false;
+    bool m_GiveBackStop = false;
     GLuint m_SamplesQuery = 0;
     // The last answer of OpaqueOver: full-screen quads are few and keep their sprite.
     struct OpaqueAnswer
@@ -283,28 +287,43 @@ class GlRenderer final : public Renderer
 void GlRenderer::GiveBackCompilerCode()
 {
     // On a thread of its own, so no frame waits for the unmapping (up to a few milliseconds after
-    // a compile); one at a time, and a frame that finds one still running leaves it to finish.
-    if (m_GivingBack.load(std::memory_order_acquire))
+    // a compile); made on the first request, so steady frames allocate nothing for it.
     {
-        return;
+        const std::lock_guard<std::mutex> lock(m_GiveBackMutex);
+        m_GiveBackAsked = true;
     }
-    if (m_GiveBackThread.joinable())
+    if (!m_GiveBackThread.joinable())
     {
-        m_GiveBackThread.join();
+        m_GiveBackThread = std::thread(
+            [this]
+            {
+                std::unique_lock<std::mutex> lock(m_GiveBackMutex);
+                for (;;)
+                {
+                    m_GiveBackWake.wait(lock, [this] { return m_GiveBackAsked || m_GiveBackStop; });
+                    if (m_GiveBackStop)
+                    {
+                        return;
+                    }
+                    m_GiveBackAsked = false;
+                    lock.unlock();
+                    ReleaseShaderCompilerCode();
+                    lock.lock();
+                }
+            });
     }
-    m_GivingBack.store(true, std::memory_order_release);
-    m_GiveBackThread = std::thread(
-        [this]
-        {
-            ReleaseShaderCompilerCode();
-            m_GivingBack.store(false, std::memory_order_release);
-        });
+    m_GiveBackWake.notify_one();
 }
 
 GlRenderer::~GlRenderer()
 {
     if (m_GiveBackThread.joinable())
     {
+        {
+            const std::lock_guard<std::mutex> lock(m_GiveBackMutex);
+            m_GiveBackStop = true;
+        }
+        m_GiveBackWake.notify_one();
         m_GiveBackThread.join();
     }
     m_Window.MakeCurrent();
