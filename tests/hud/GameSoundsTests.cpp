@@ -144,6 +144,46 @@ TEST(GameSounds, FeverFlowAndButtonsHaveTheirSounds)
     EXPECT_EQ(effects.LastClip(), scene.Sound().UIClickSFX) << "disabled: no longer listening";
 }
 
+// A failure sounds once per run: at the revive offer, then not again when the player declines
+// it; after a revive, or with no revive to offer, the failure for good sounds it.
+TEST(GameSounds, EveryFailedRunSoundsTheLoseStingerOnce)
+{
+    SoundScene scene("lose");
+    GameSounds& effects = scene.Effects();
+    engine::SceneObject& buttonObject = scene.Engine().CreateObject("Button");
+    engine::Button& button = buttonObject.AddComponent<engine::Button>();
+    scene.Frame();
+    const struct
+    {
+        const char* name;
+        bool offered;    // the revive offer came first
+        bool revived;    // and the player took it
+        bool loseAtEnd;  // the failure for good plays the stinger
+    } k_Cases[] = {
+        {"revive declined", true, false, false},
+        {"failed again after a revive", true, true, true},
+        {"no revive to offer", false, false, true},
+    };
+    for (const auto& c : k_Cases)
+    {
+        SCOPED_TRACE(c.name);
+        GameManager::OnLevelStarted.Raise();
+        if (c.offered)
+        {
+            GameManager::OnLevelFailed.Raise();
+            EXPECT_EQ(effects.LastClip(), effects.Clips.Lose);
+        }
+        if (c.revived)
+        {
+            GameManager::OnLevelContinue.Raise();
+        }
+        button.Press();  // any other sound, to tell whether the stinger comes again
+        ASSERT_EQ(effects.LastClip(), scene.Sound().UIClickSFX);
+        GameManager::OnLevelFailedNoContinue.Raise();
+        EXPECT_EQ(effects.LastClip(), c.loseAtEnd ? effects.Clips.Lose : scene.Sound().UIClickSFX);
+    }
+}
+
 TEST(GameSounds, PlayingSoundsLeavesTheSeededRandomStreamAlone)
 {
     SoundScene scene("random");

@@ -62,6 +62,9 @@ void GameSounds::OnEnable()
     engine::Button::OnAnyClick.Subscribe<&GameSounds::OnButtonClicked>(this);
     GameManager::OnLevelCompleted.Subscribe<&GameSounds::OnLevelCompleted>(this);
     GameManager::OnLevelFailed.Subscribe<&GameSounds::OnLevelFailed>(this);
+    GameManager::OnLevelFailedNoContinue.Subscribe<&GameSounds::OnLevelFailedNoContinue>(this);
+    GameManager::OnLevelContinue.Subscribe<&GameSounds::OnLevelContinue>(this);
+    GameManager::OnLevelStarted.Subscribe<&GameSounds::OnLevelContinue>(this);
     m_LastCoins = StorageManager::Instance().CoinsAmount();
     SubscribeFever(true);
 }
@@ -84,6 +87,9 @@ void GameSounds::OnDisable()
     engine::Button::OnAnyClick.Unsubscribe<&GameSounds::OnButtonClicked>(this);
     GameManager::OnLevelCompleted.Unsubscribe<&GameSounds::OnLevelCompleted>(this);
     GameManager::OnLevelFailed.Unsubscribe<&GameSounds::OnLevelFailed>(this);
+    GameManager::OnLevelFailedNoContinue.Unsubscribe<&GameSounds::OnLevelFailedNoContinue>(this);
+    GameManager::OnLevelContinue.Unsubscribe<&GameSounds::OnLevelContinue>(this);
+    GameManager::OnLevelStarted.Unsubscribe<&GameSounds::OnLevelContinue>(this);
     SubscribeFever(false);
 }
 
@@ -218,5 +224,22 @@ void GameSounds::OnLevelCompleted()
 void GameSounds::OnLevelFailed()
 {
     Play(Clips.Lose, 1.0f);
+    m_LoseHeard = true;
+}
+
+void GameSounds::OnLevelFailedNoContinue()
+{
+    // A failure for good sounds once: not again when the player declines the revive offer that
+    // already sounded it, but when the run ends after a revive or with no revive to offer.
+    if (!m_LoseHeard)
+    {
+        Play(Clips.Lose, 1.0f);
+    }
+    m_LoseHeard = false;
+}
+
+void GameSounds::OnLevelContinue()
+{
+    m_LoseHeard = false;
 }
 }  // namespace TorvinSDKSlim

@@ -84,6 +84,8 @@ class GameSounds : public engine::Component
     void OnButtonClicked(engine::Button& i_Button);
     void OnLevelCompleted();
     void OnLevelFailed();
+    void OnLevelFailedNoContinue();
+    void OnLevelContinue();  // also at a level's start: the run plays on, no failure sounded
     void SubscribeFever(bool i_Subscribe);
     void PlaySmash(eSmashFamily i_Family);
     void Play(const engine::AudioClipPtr& i_Clip, float i_Volume, float i_Pitch = 1.0f);
@@ -98,5 +100,6 @@ class GameSounds : public engine::Component
     double m_LastCoinTime = -1.0e9;
     engine::AudioClipPtr m_LastClip;
     float m_LastPitch = 1.0f;
+    bool m_LoseHeard = false;  // the failure of this run has sounded (the revive offer)
 };
 }  // namespace TorvinSDKSlim
