@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "GameLaunch.h"
 #include "TempFolder.h"
 #include "framework/GameManager.h"
 #include "gameplay/ObjectHandler.h"
@@ -37,18 +38,9 @@ struct Render
 Render PlayAndRender(bool i_MuteEffects, const char* i_Dir)
 {
     Render render;
-    engine::Input::Instance().Reset();
     const std::filesystem::path data = testsupport::FreshPath(i_Dir);
-    engine::Engine engine;
-    scene::GameSessionOptions options;
-    options.dataDir = data;
-    options.headless = true;
-    options.skipLoader = true;
-    options.seed = 3;
-    std::string error;
-    std::unique_ptr<scene::GameSession> session = scene::GameSession::Start(engine, options, error);
-    EXPECT_NE(session, nullptr) << error;
-    if (session == nullptr)
+    scenariotest::Launch launch(data, 3);
+    if (launch.session == nullptr)
     {
         return render;
     }
@@ -60,7 +52,7 @@ Render PlayAndRender(bool i_MuteEffects, const char* i_Dir)
 
     scene::AutoplayOptions play;
     play.levels = 1;
-    scene::AutoplayBot bot(engine, *session, play);
+    scene::AutoplayBot bot(launch.engine, *launch.session, play);
     std::vector<float> block(2 * k_FramesPerStep);
     bool muted = false;
     // The level, then a second and a half of the completed screen (the win stinger).
@@ -82,7 +74,7 @@ Render PlayAndRender(bool i_MuteEffects, const char* i_Dir)
     }
     render.won = !bot.Results().empty() && bot.Results().front().won;
     TorvinSDKSlim::ObjectHandler::OnObjectStruck.Unsubscribe(token);
-    session.reset();
+    launch.session.reset();
     std::filesystem::remove_all(data);
     return render;
 }
@@ -139,17 +131,9 @@ TEST(SoundScenario, ALevelOfPlaySoundsNeitherSilentNorClippedAndEffectsStandOutO
 // the buttons of the screens around it still do.
 TEST(SoundScenario, TwerkingMakesNoUiClick)
 {
-    engine::Input::Instance().Reset();
     const std::filesystem::path data = testsupport::FreshPath("twerk-sound-clicks");
-    engine::Engine engine;
-    scene::GameSessionOptions options;
-    options.dataDir = data;
-    options.headless = true;
-    options.skipLoader = true;
-    options.seed = 3;
-    std::string error;
-    std::unique_ptr<scene::GameSession> session = scene::GameSession::Start(engine, options, error);
-    ASSERT_NE(session, nullptr) << error;
+    scenariotest::Launch launch(data, 3);
+    ASSERT_NE(launch.session, nullptr);
 
     int clicksInPlay = 0;
     int clicksElsewhere = 0;
@@ -171,7 +155,7 @@ TEST(SoundScenario, TwerkingMakesNoUiClick)
         token, [&](const TorvinSDKSlim::ObjectHandler&, bool) { ++strikes; });
     scene::AutoplayOptions play;
     play.levels = 1;
-    scene::AutoplayBot bot(engine, *session, play);
+    scene::AutoplayBot bot(launch.engine, *launch.session, play);
     for (int frame = 0; frame < 60 * 60 && !(bot.IsDone() && bot.IsSettled()); ++frame)
     {
         bot.Step();
@@ -185,7 +169,7 @@ TEST(SoundScenario, TwerkingMakesNoUiClick)
     EXPECT_GT(strikes, 3) << "the bot twerked";
     EXPECT_EQ(clicksInPlay, 0);
     EXPECT_GE(clicksElsewhere, 2) << "the start tap and the completed screen's button click";
-    session.reset();
+    launch.session.reset();
     std::filesystem::remove_all(data);
 }
 }  // namespace
