@@ -153,17 +153,23 @@ TEST(KinematicTest, KinematicBodyMovedEveryStepPushesADynamicOne)
     EXPECT_GT(crate.GetTransform().Position().x - pusher.GetTransform().Position().x, 0.9f);
 }
 
+// A unit crate dropped from 2 m onto a static floor lands on it and goes to sleep.
+void ExpectADroppedCrateRestsOnTheFloor(PhysicsScene& io_Scene)
+{
+    SceneObject& floor = io_Scene.Object("Floor", Vector3(0.0f, -0.5f, 0.0f));
+    floor.AddComponent<BoxCollider>(Vector3(10.0f, 1.0f, 10.0f));
+    SceneObject& crate = io_Scene.Object("Crate", Vector3(0.0f, 2.0f, 0.0f));
+    crate.AddComponent<Rigidbody>();
+    crate.AddComponent<BoxCollider>(Vector3(1.0f));
+    io_Scene.Step(150);
+    EXPECT_NEAR(crate.GetTransform().Position().y, 0.5f, 0.02f);
+    EXPECT_TRUE(crate.GetComponent<Rigidbody>()->IsSleeping());
+}
+
 TEST(BodyTest, DynamicBodyFallsOntoAStaticFloorAndRests)
 {
     PhysicsScene scene;
-    SceneObject& floor = scene.Object("Floor", Vector3(0.0f, -0.5f, 0.0f));
-    floor.AddComponent<BoxCollider>(Vector3(10.0f, 1.0f, 10.0f));
-    SceneObject& crate = scene.Object("Crate", Vector3(0.0f, 2.0f, 0.0f));
-    crate.AddComponent<Rigidbody>();
-    crate.AddComponent<BoxCollider>(Vector3(1.0f));
-    scene.Step(150);
-    EXPECT_NEAR(crate.GetTransform().Position().y, 0.5f, 0.02f);
-    EXPECT_TRUE(crate.GetComponent<Rigidbody>()->IsSleeping());
+    ExpectADroppedCrateRestsOnTheFloor(scene);
 }
 
 // A scene of bodies that each rest alone on static ground may run the solver with few passes; a
@@ -176,14 +182,7 @@ TEST(BodyTest, ABodyRestsOnAStaticFloorWithFewSolverIterations)
         PhysicsScene scene;
         scene.world.SetSolverIterations(iterations);
         EXPECT_EQ(scene.world.Settings().solverIterations, std::max(1, iterations));
-        SceneObject& floor = scene.Object("Floor", Vector3(0.0f, -0.5f, 0.0f));
-        floor.AddComponent<BoxCollider>(Vector3(10.0f, 1.0f, 10.0f));
-        SceneObject& crate = scene.Object("Crate", Vector3(0.0f, 2.0f, 0.0f));
-        crate.AddComponent<Rigidbody>();
-        crate.AddComponent<BoxCollider>(Vector3(1.0f));
-        scene.Step(150);
-        EXPECT_NEAR(crate.GetTransform().Position().y, 0.5f, 0.02f);
-        EXPECT_TRUE(crate.GetComponent<Rigidbody>()->IsSleeping());
+        ExpectADroppedCrateRestsOnTheFloor(scene);
     }
 }
 
