@@ -184,7 +184,6 @@ bool Program::OpenDisplay(eDisplay i_Display)
         std::fprintf(stderr, "game: no offscreen GL context: %s\n", error.c_str());
         return false;
     }
-    m_Window->SetIcon(scene::DrawAppIcon(64));
     MarkStartupStep("window");
     m_Renderer = engine::CreateGlRenderer(*m_Window, error);
     MarkStartupStep("renderer");
@@ -266,17 +265,23 @@ int Program::RunGame()
     // while the window and its GL context come up, so the first frame waits for neither. A run
     // without a picture never rasterises them.
     const eDisplay display = ChooseDisplay();
-    // So are the game's sounds, which the scene's first frame needs whether or not it is drawn.
-    if (!m_Options.sample && m_Options.benchFrames == 0)
+    // So are the game's sounds: made ahead only when someone may hear them; a run without an audio
+    // device makes each on its first use.
+    if (!m_Options.sample && m_Options.benchFrames == 0 && !m_Options.headless)
     {
         scene::PrepareGameSoundBank();
     }
     std::thread atlases;
+    engine::CpuImage icon;
     if (display != eDisplay::None)
     {
         atlases = std::thread(
-            []
+            [&icon, window = display == eDisplay::Window]
             {
+                if (window)
+                {
+                    icon = scene::DrawAppIcon(64);
+                }
                 engine::SpriteAtlas::Default().Image();
                 engine::Font::Default().Atlas();
             });
@@ -285,6 +290,10 @@ int Program::RunGame()
     if (atlases.joinable())
     {
         atlases.join();
+        if (opened && m_Window != nullptr)
+        {
+            m_Window->SetIcon(icon);
+        }
         MarkStartupStep("atlases");
     }
     if (!opened)
@@ -328,13 +337,6 @@ int Program::RunGame()
         return 1;
     }
     MarkStartupStep("game");
-    if (m_StartupSteps != nullptr)
-    {
-        // The first frame builds the scene's sound objects, which wait for the bank's worker: the
-        // wait is shown as a step of its own rather than inside the frame.
-        scene::GameSoundBank();
-        MarkStartupStep("sound bank");
-    }
     if (m_Options.printRemote)
     {
         return app::PrintRemoteValues(*m_Engine, stdout);
