@@ -40,6 +40,7 @@
 #include "scene/art/AppIcon.h"
 #include "scene/bot/Autoplay.h"
 #include "scene/game/AdsLook.h"
+#include "scene/promo/PromoClip.h"
 #include "scene/sample/SampleScene.h"
 #include "scene/session/GameSession.h"
 #include "scene/session/ScreenLook.h"
@@ -263,11 +264,13 @@ int Program::RunGame()
     InstallQuitSignals();
     // The sprite and glyph atlases are pure CPU work: when something will draw, rasterise them
     // while the window and its GL context come up, so the first frame waits for neither. A run
-    // without a picture never rasterises them.
+    // without a picture never rasterises them. The window's icon and the promotion window's clip
+    // (which the game's first frame decodes otherwise) are made there too.
     const eDisplay display = ChooseDisplay();
+    const bool game = !m_Options.sample && m_Options.benchFrames == 0;
     // So are the game's sounds: made ahead only when someone may hear them; a run without an audio
     // device makes each on its first use.
-    if (!m_Options.sample && m_Options.benchFrames == 0 && !m_Options.headless)
+    if (game && !m_Options.headless)
     {
         scene::PrepareGameSoundBank();
     }
@@ -276,7 +279,7 @@ int Program::RunGame()
     if (display != eDisplay::None)
     {
         atlases = std::thread(
-            [&icon, window = display == eDisplay::Window]
+            [&icon, window = display == eDisplay::Window, game]
             {
                 if (window)
                 {
@@ -284,6 +287,10 @@ int Program::RunGame()
                 }
                 engine::SpriteAtlas::Default().Image();
                 engine::Font::Default().Atlas();
+                if (game)
+                {
+                    scene::promo::PromoClip();
+                }
             });
     }
     const bool opened = OpenDisplay(display);
