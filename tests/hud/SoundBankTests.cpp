@@ -77,7 +77,7 @@ TEST(SoundBank, AWorkerStartedBankIsTheOneEveryCallerGets)
 // A run that nobody hears makes only the sounds it plays, when it first plays them.
 TEST(SoundBank, NoSoundIsMadeBeforeItsFirstUse)
 {
-    const scene::SoundBank& bank = scene::GameSoundBank();
+    const scene::SoundBank bank = scene::MakeSoundBank();
     EXPECT_FALSE(bank.Music->IsMade());
     for (const engine::AudioClipPtr& clip : Effects(bank))
     {

@@ -274,10 +274,9 @@ engine::AudioClipPtr Deferred(const char* i_Name, std::function<AudioClip()> i_R
 {
     return engine::Share(AudioClip::Deferred(i_Name, std::move(i_Recipe)));
 }
+}  // namespace
 
-// Every clip of the bank waits for its first use; each follows from its own recipe and seed
-// alone, so it is the same whenever and on whichever thread it is made.
-SoundBank DeferredBank()
+SoundBank MakeSoundBank()
 {
     SoundBank bank;
     bank.Music = Deferred("music", MakeMusicLoop);
@@ -311,6 +310,8 @@ SoundBank DeferredBank()
     return bank;
 }
 
+namespace
+{
 // The workers that make the whole bank ahead of its use: the music loop, the larger part of the
 // work, on one; the effects on the other. They hold the clips they make, and the process waits
 // for them at exit.
@@ -349,7 +350,7 @@ class BankMaking
 
 const SoundBank& GameSoundBank()
 {
-    static const SoundBank s_Bank = DeferredBank();
+    static const SoundBank s_Bank = MakeSoundBank();
     return s_Bank;
 }
 

@@ -19,7 +19,11 @@ struct SoundBank
     TorvinSDKSlim::GameSoundClips Game;
 };
 
-// The bank. Its clips are deferred: reading one makes it, or waits for the worker making it.
+// A bank of its own whose clips are all deferred: reading one makes it (or waits for whoever is
+// making it). Each clip follows from its own recipe and seed alone, so it is the same whenever
+// and on whichever thread it is made.
+SoundBank MakeSoundBank();
+// The bank the game shares, made by the first call.
 const SoundBank& GameSoundBank();
 // Starts making every clip of the bank on worker threads; does nothing after the first call.
 void PrepareGameSoundBank();
