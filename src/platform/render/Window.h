@@ -53,7 +53,10 @@ class Window
     uint32_t SdlWindowId() const;
     // The window's icon (RGBA, row 0 at the top); ignored by offscreen windows.
     void SetIcon(const CpuImage& i_Image);
-    void MakeCurrent();
+    // Makes the context current on the calling thread; false when the driver refuses.
+    bool MakeCurrent();
+    // Leaves the calling thread without a current context, so another thread can take it.
+    void ReleaseCurrent();
     void Swap();
     SDL_Window* Handle() const { return m_Window; }
 
