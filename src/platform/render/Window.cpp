@@ -12,11 +12,13 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/render/DrawList.h"
+#include "platform/render/DriverPreload.h"
 
 namespace engine
 {
@@ -89,7 +91,20 @@ std::unique_ptr<Window> Window::Create(const WindowConfig& i_Config, std::string
     {
         SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    // The GL driver's module loads on a worker while the video setup waits for the display server.
+    // SDL's event setup opens its desktop bus library first, since the worker holds the loader's
+    // lock; the video subsystem takes its own hold on events, so ours is given back right after.
+    std::optional<GlDriverPreload> preload;
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_EVENTS) == 0)
+    {
+        preload.emplace();
+    }
+    const bool videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (preload)
+    {
+        SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    }
+    if (!videoStarted)
     {
         o_Error = std::string("no video: ") + SDL_GetError();
         return nullptr;
@@ -150,6 +165,11 @@ std::unique_ptr<Window> Window::Create(const WindowConfig& i_Config, std::string
             continue;
         }
         SDL_GLContext context = SDL_GL_CreateContext(window);
+        // With a context, the GL library holds the module if it is the one it uses.
+        if (preload)
+        {
+            preload->Finish();
+        }
         if (context == nullptr)
         {
             failures += std::string(es ? " es: " : " core: ") + SDL_GetError();
