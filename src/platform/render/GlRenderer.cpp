@@ -219,7 +219,7 @@ class GlRenderer final : public Renderer
     void SetInstanceAttributes(std::size_t i_FirstInstance);
     void ReadBack(int i_Width, int i_Height);
     // Clears the bars around the game's rectangle and draws into it from here on.
-    ScreenRect BeginGameViewport();
+    ScreenRect BeginGameViewport(int i_WindowWidth, int i_WindowHeight);
     void SweepMeshes();
 
     Window& m_Window;
@@ -316,7 +316,8 @@ class GlRenderer final : public Renderer
         const CpuImage* image = nullptr;  // UI quads
         bool firstFrame = false;          // the next frame waits for it rather than go without
     };
-    void RunWarmUp(const WarmUpStep& i_Step);
+    // Draws in a window of the given size (asked of the window on the thread that owns it).
+    void RunWarmUp(const WarmUpStep& i_Step, int i_WindowWidth, int i_WindowHeight);
     // Joins the preparing thread, if any, and makes the context current on this thread again.
     void TakeContextBack() const;
     std::vector<WarmUpStep> m_WarmUps;
@@ -1105,10 +1106,10 @@ void GlRenderer::SweepMeshes()
     }
 }
 
-ScreenRect GlRenderer::BeginGameViewport()
+ScreenRect GlRenderer::BeginGameViewport(int i_WindowWidth, int i_WindowHeight)
 {
-    const int windowWidth = std::max(1, m_Window.Width());
-    const int windowHeight = std::max(1, m_Window.Height());
+    const int windowWidth = std::max(1, i_WindowWidth);
+    const int windowHeight = std::max(1, i_WindowHeight);
     const ScreenRect game = GameViewport::Fit(windowWidth, windowHeight);
     glDisable(GL_SCISSOR_TEST);
     if (game.width != windowWidth || game.height != windowHeight)
@@ -1129,7 +1130,7 @@ ScreenRect GlRenderer::BeginGameViewport()
 void GlRenderer::Render()
 {
     TakeContextBack();
-    const ScreenRect game = BeginGameViewport();
+    const ScreenRect game = BeginGameViewport(m_Window.Width(), m_Window.Height());
     const int width = game.width;
     const int height = game.height;
     m_Stats.drawCalls = 0;
@@ -1270,7 +1271,7 @@ void GlRenderer::Render()
     // first, which is shown as soon as it can be.
     if (m_NextWarmUp < m_WarmUps.size() && m_Stats.frames > 1)
     {
-        RunWarmUp(m_WarmUps[m_NextWarmUp++]);
+        RunWarmUp(m_WarmUps[m_NextWarmUp++], m_Window.Width(), m_Window.Height());
     }
     // The driver compiles shader variants when a draw first needs them, which we do not see:
     // its compiler's code is given back after frames that built a program of ours and once a
@@ -1324,11 +1325,13 @@ void GlRenderer::PrepareFirstFrames(const std::vector<const CpuImage*>& i_FirstI
         m_WarmUpMesh = MeshFactory::Box();
     }
 
+    const int width = m_Window.Width();
+    const int height = m_Window.Height();
     if (!i_InBackground)
     {
         while (m_NextWarmUp < m_WarmUps.size() && m_WarmUps[m_NextWarmUp].firstFrame)
         {
-            RunWarmUp(m_WarmUps[m_NextWarmUp++]);
+            RunWarmUp(m_WarmUps[m_NextWarmUp++], width, height);
         }
         return;
     }
@@ -1336,7 +1339,7 @@ void GlRenderer::PrepareFirstFrames(const std::vector<const CpuImage*>& i_FirstI
     m_Window.ReleaseCurrent();
     m_PreparerStop = false;
     m_Preparer = std::thread(
-        [this]
+        [this, width, height]
         {
             // A driver that cannot move the context leaves everything to the frames, on the
             // thread that renders them.
@@ -1347,7 +1350,7 @@ void GlRenderer::PrepareFirstFrames(const std::vector<const CpuImage*>& i_FirstI
             while (m_NextWarmUp < m_WarmUps.size() &&
                    (m_WarmUps[m_NextWarmUp].firstFrame || !m_PreparerStop.load(std::memory_order_relaxed)))
             {
-                RunWarmUp(m_WarmUps[m_NextWarmUp++]);
+                RunWarmUp(m_WarmUps[m_NextWarmUp++], width, height);
             }
             glFinish();
             m_Window.ReleaseCurrent();
@@ -1365,13 +1368,13 @@ void GlRenderer::TakeContextBack() const
     m_Window.MakeCurrent();
 }
 
-void GlRenderer::RunWarmUp(const WarmUpStep& i_Step)
+void GlRenderer::RunWarmUp(const WarmUpStep& i_Step, int i_WindowWidth, int i_WindowHeight)
 {
     // Each step goes through the same drawing code as a frame, so the driver sees the very state
     // the frame will set, with geometry outside the view: nothing is drawn. Only the gradient,
     // which always covers the screen, is kept out by the depth test instead.
     const RendererStats stats = m_Stats;
-    const ScreenRect game = BeginGameViewport();
+    const ScreenRect game = BeginGameViewport(i_WindowWidth, i_WindowHeight);
     const Matrix4 identity(1.0f);
     glFrontFace(GL_CW);
     switch (i_Step.kind)
