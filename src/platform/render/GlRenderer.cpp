@@ -1345,6 +1345,7 @@ void GlRenderer::PrepareFirstFrames(const std::vector<const CpuImage*>& i_FirstI
             // thread that renders them.
             if (!m_Window.MakeCurrent())
             {
+                Window::ForgetThread();
                 return;
             }
             while (m_NextWarmUp < m_WarmUps.size() &&
@@ -1354,6 +1355,7 @@ void GlRenderer::PrepareFirstFrames(const std::vector<const CpuImage*>& i_FirstI
             }
             glFinish();
             m_Window.ReleaseCurrent();
+            Window::ForgetThread();
         });
 }
 

@@ -254,6 +254,11 @@ void Window::ReleaseCurrent()
     SDL_GL_MakeCurrent(m_Window, nullptr);
 }
 
+void Window::ForgetThread()
+{
+    SDL_TLSCleanup();
+}
+
 void Window::Swap()
 {
     SDL_GL_SwapWindow(m_Window);

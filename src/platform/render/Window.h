@@ -57,6 +57,9 @@ class Window
     bool MakeCurrent();
     // Leaves the calling thread without a current context, so another thread can take it.
     void ReleaseCurrent();
+    // A thread of ours (not made by SDL) that made a context current calls this before it
+    // ends: SDL keeps the thread's current context in storage it frees only for its own threads.
+    static void ForgetThread();
     void Swap();
     SDL_Window* Handle() const { return m_Window; }
 
