@@ -40,6 +40,7 @@
 #include "scene/art/AppIcon.h"
 #include "scene/bot/Autoplay.h"
 #include "scene/game/AdsLook.h"
+#include "scene/promo/PromoClip.h"
 #include "scene/sample/SampleScene.h"
 #include "scene/session/GameSession.h"
 #include "scene/session/ScreenLook.h"
@@ -184,7 +185,6 @@ bool Program::OpenDisplay(eDisplay i_Display)
         std::fprintf(stderr, "game: no offscreen GL context: %s\n", error.c_str());
         return false;
     }
-    m_Window->SetIcon(scene::DrawAppIcon(64));
     MarkStartupStep("window");
     m_Renderer = engine::CreateGlRenderer(*m_Window, error);
     MarkStartupStep("renderer");
@@ -264,27 +264,43 @@ int Program::RunGame()
     InstallQuitSignals();
     // The sprite and glyph atlases are pure CPU work: when something will draw, rasterise them
     // while the window and its GL context come up, so the first frame waits for neither. A run
-    // without a picture never rasterises them.
+    // without a picture never rasterises them. The window's icon and the promotion window's clip
+    // (which the game's first frame decodes otherwise) are made there too.
     const eDisplay display = ChooseDisplay();
-    // So are the game's sounds, which the scene's first frame needs whether or not it is drawn.
-    if (!m_Options.sample && m_Options.benchFrames == 0)
+    const bool game = !m_Options.sample && m_Options.benchFrames == 0;
+    // So are the game's sounds: made ahead only when someone may hear them; a run without an audio
+    // device makes each on its first use.
+    if (game && !m_Options.headless)
     {
         scene::PrepareGameSoundBank();
     }
     std::thread atlases;
+    engine::CpuImage icon;
     if (display != eDisplay::None)
     {
         atlases = std::thread(
-            []
+            [&icon, window = display == eDisplay::Window, game]
             {
+                if (window)
+                {
+                    icon = scene::DrawAppIcon(64);
+                }
                 engine::SpriteAtlas::Default().Image();
                 engine::Font::Default().Atlas();
+                if (game)
+                {
+                    scene::promo::PromoClip();
+                }
             });
     }
     const bool opened = OpenDisplay(display);
     if (atlases.joinable())
     {
         atlases.join();
+        if (opened && m_Window != nullptr)
+        {
+            m_Window->SetIcon(icon);
+        }
         MarkStartupStep("atlases");
     }
     if (!opened)
@@ -335,13 +351,6 @@ int Program::RunGame()
         return 1;
     }
     MarkStartupStep("game");
-    if (m_StartupSteps != nullptr)
-    {
-        // The first frame builds the scene's sound objects, which wait for the bank's worker: the
-        // wait is shown as a step of its own rather than inside the frame.
-        scene::GameSoundBank();
-        MarkStartupStep("sound bank");
-    }
     if (m_Options.printRemote)
     {
         return app::PrintRemoteValues(*m_Engine, stdout);

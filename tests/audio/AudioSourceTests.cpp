@@ -305,4 +305,109 @@ TEST(MixerThreads, AudioThreadMixesWhileTheMainThreadPublishes)
     mixer.MixBlock(after);
     EXPECT_EQ(MaxAbs(after), 0.0f);
 }
+
+// A recipe that counts its runs: a two-frame stereo clip.
+AudioClip CountedRecipe(std::atomic<int>& o_Runs)
+{
+    return AudioClip::Deferred("beep",
+                               [&o_Runs]
+                               {
+                                   ++o_Runs;
+                                   return AudioClip("what the recipe calls it", {0.1f, 0.2f, 0.3f, 0.4f}, 2);
+                               });
+}
+
+TEST(DeferredClip, IsMadeOnceOnItsFirstReadAndItsCopiesShareWhatWasMade)
+{
+    std::atomic<int> runs{0};
+    const AudioClip clip = CountedRecipe(runs);
+    AudioClip copy = clip;
+    EXPECT_EQ(clip.Name(), "beep");
+    EXPECT_FALSE(clip.IsMade());
+    EXPECT_EQ(runs.load(), 0) << "neither its name nor a copy makes it";
+
+    EXPECT_EQ(copy.FrameCount(), 2u);
+    EXPECT_EQ(runs.load(), 1);
+    EXPECT_TRUE(clip.IsMade()) << "made through its copy";
+    EXPECT_EQ(clip.Channels(), 2);
+    EXPECT_FLOAT_EQ(clip.SampleAt(1, 1), 0.4f);
+    EXPECT_EQ(clip.Samples().data(), copy.Samples().data());
+    EXPECT_EQ(runs.load(), 1);
+
+    // Changing a copy's samples leaves what the others read alone.
+    copy.MutableSamples()[0] = 0.9f;
+    EXPECT_FLOAT_EQ(copy.SampleAt(0, 0), 0.9f);
+    EXPECT_FLOAT_EQ(clip.SampleAt(0, 0), 0.1f);
+    EXPECT_EQ(copy.Name(), "beep");
+    EXPECT_EQ(runs.load(), 1);
+}
+
+// Each clip is heard through a mixer of its own, from its start.
+TEST(DeferredClip, IsMadeWhenItStartsAndPlaysAsTheClipItStandsFor)
+{
+    std::atomic<int> runs{0};
+    const AudioClipPtr deferred = Share(AudioClip::Deferred("ramp",
+                                                            [&]
+                                                            {
+                                                                ++runs;
+                                                                return AudioClip(*Ramp(64));
+                                                            }));
+    std::vector<float> heard;
+    {
+        Engine engine;
+        Mixer mixer(engine, MixerSettings{.openDevice = false});
+        AudioSource& source = engine.CreateObject("Speaker").AddComponent<AudioSource>();
+        source.SetClip(deferred);
+        engine.Frame(k_Dt);
+        EXPECT_FALSE(deferred->IsMade()) << "set on a source, not played";
+        source.Play();
+        EXPECT_TRUE(deferred->IsMade());
+        EXPECT_TRUE(source.IsPlaying());
+        heard = mixer.RenderOffline(64);
+    }
+    EXPECT_EQ(runs.load(), 1);
+
+    Engine engine;
+    Mixer mixer(engine, MixerSettings{.openDevice = false});
+    AudioSource& source = engine.CreateObject("Speaker").AddComponent<AudioSource>();
+    source.SetClip(Ramp(64));
+    source.Play();
+    EXPECT_EQ(mixer.RenderOffline(64), heard);
+}
+
+// Many threads read a deferred clip at once (the audio side, a worker, the main thread): one makes
+// it, the others wait and read what it made. Run under ThreadSanitizer as well.
+TEST(MixerThreads, ADeferredClipReadOnManyThreadsAtOnceIsMadeOnce)
+{
+    std::atomic<int> runs{0};
+    const AudioClipPtr clip = Share(CountedRecipe(runs));
+    std::atomic<bool> go{false};
+    std::vector<const float*> seen(4, nullptr);
+    std::vector<float> last(seen.size(), 0.0f);
+    std::vector<std::thread> readers;
+    for (std::size_t i = 0; i < seen.size(); ++i)
+    {
+        readers.emplace_back(
+            [&, i]
+            {
+                while (!go.load())
+                {
+                    std::this_thread::yield();
+                }
+                seen[i] = clip->Samples().data();
+                last[i] = clip->Samples().back();
+            });
+    }
+    go = true;
+    for (std::thread& reader : readers)
+    {
+        reader.join();
+    }
+    EXPECT_EQ(runs.load(), 1);
+    for (std::size_t i = 0; i < seen.size(); ++i)
+    {
+        EXPECT_EQ(seen[i], clip->Samples().data());
+        EXPECT_FLOAT_EQ(last[i], 0.4f);
+    }
+}
 }  // namespace

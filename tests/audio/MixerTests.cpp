@@ -230,4 +230,40 @@ TEST(MixerDevice, ADeviceThatGoesAwayLeavesTheGameSilentUntilANewOneComes)
     EXPECT_EQ(errors, 0);
     unsetenv("SDL_AUDIODRIVER");
 }
+
+// A device asked for after the first frame: SDL's audio is not even started before that frame has
+// ended, and the sound the frame started plays on once the device is there.
+TEST(MixerDevice, ADeviceDeferredPastTheFirstFrameOpensAtTheStartOfTheSecond)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    {
+        Engine engine;
+        Mixer mixer(engine, MixerSettings{.openDevice = true, .openDeviceAfterFirstFrame = true});
+        EXPECT_TRUE(mixer.IsDeviceDeferred());
+        EXPECT_FALSE(mixer.HasDevice());
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the system's devices are not looked at yet";
+
+        AudioSource& music = engine.CreateObject("Music").AddComponent<AudioSource>();
+        music.SetClip(Constant(0.25f, 1.0f));
+        music.SetLoop(true);
+        music.Play();
+        engine.Frame(k_Dt);
+        EXPECT_FALSE(mixer.HasDevice()) << "the first frame runs without a device";
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+        EXPECT_EQ(mixer.PublishedVoiceCount(), 1u);
+
+        engine.Frame(k_Dt);
+        EXPECT_FALSE(mixer.IsDeviceDeferred());
+        if (!mixer.HasDevice())
+        {
+            unsetenv("SDL_AUDIODRIVER");
+            GTEST_SKIP() << "SDL has no dummy audio driver here";
+        }
+        EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+        EXPECT_TRUE(music.IsPlaying());
+        EXPECT_EQ(mixer.PublishedVoiceCount(), 1u);
+    }
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the mixer stops the audio it started";
+    unsetenv("SDL_AUDIODRIVER");
+}
 }  // namespace

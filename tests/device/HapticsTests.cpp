@@ -64,6 +64,18 @@ int AttachVirtualController()
     return SDL_JoystickAttachVirtualEx(&desc);
 }
 
+TEST(SdlHaptics, StartsControllerSupportOnlyOnceTheFirstFrameIsDone)
+{
+    Engine engine;
+    SdlHaptics haptics(engine);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
+    engine.Frame(1.0f / 60.0f);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u) << "the first frame does not look for controllers";
+    engine.Frame(1.0f / 60.0f);
+    EXPECT_TRUE(haptics.IsStarted()) << SDL_GetError();
+    EXPECT_NE(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
+}
+
 TEST(SdlHaptics, PlaysPatternsPulseByPulseOnAControllerThatMayComeAndGo)
 {
     Engine engine;

@@ -8,6 +8,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/Mixer.h"
+#include "platform/core/Engine.h"
 #include "scene/sound/SoundRecipes.h"
 
 namespace
@@ -69,6 +72,27 @@ TEST(SoundBank, AWorkerStartedBankIsTheOneEveryCallerGets)
     ASSERT_NE(bank.Music, nullptr);
     EXPECT_GT(bank.Music->Length(), 8.0f);
     EXPECT_EQ(Effects(bank).size(), 8u + 3u * bank.Game.Smash.size());
+}
+
+// A run that nobody hears makes only the sounds it plays, when it first plays them.
+TEST(SoundBank, NoSoundIsMadeBeforeItsFirstUse)
+{
+    const scene::SoundBank& bank = scene::GameSoundBank();
+    EXPECT_FALSE(bank.Music->IsMade());
+    for (const engine::AudioClipPtr& clip : Effects(bank))
+    {
+        EXPECT_FALSE(clip->IsMade()) << clip->Name();
+    }
+
+    engine::Engine engine;
+    engine::Mixer mixer{engine, engine::MixerSettings{.openDevice = false}};
+    engine::AudioSource& source = engine.CreateObject("SFX").AddComponent<engine::AudioSource>();
+    source.PlayOneShot(bank.Game.Coin, 1.0f);
+    EXPECT_TRUE(bank.Game.Coin->IsMade());
+    EXPECT_TRUE(source.IsPlaying());
+    EXPECT_EQ(bank.Game.Coin->Name(), "coin");
+    EXPECT_FALSE(bank.Game.Win->IsMade());
+    EXPECT_FALSE(bank.Music->IsMade());
 }
 
 TEST(SoundBank, MusicLoopsWithoutAStepAtItsSeam)

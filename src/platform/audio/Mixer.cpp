@@ -53,20 +53,13 @@ Mixer::Mixer(Engine& i_Engine, const MixerSettings& i_Settings)
     m_LimiterRelease = static_cast<float>(1.0 - std::exp(-1.0 / (k_LimiterReleaseSeconds * m_SampleRate)));
 
     m_WantDevice = i_Settings.openDevice;
-    if (m_WantDevice)
+    if (m_WantDevice && i_Settings.openDeviceAfterFirstFrame)
     {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        {
-            LOG_INFO("Mixer", "Mixer", "no audio device: running silent (", SDL_GetError(), ")");
-            m_SaidSilent = true;
-            m_WantDevice = false;
-        }
-        else
-        {
-            m_SdlAudioStarted = true;
-            SDL_AddEventWatch(&Mixer::EventWatch, this);
-            OpenDevice();
-        }
+        m_DeviceDeferred = true;
+    }
+    else if (m_WantDevice)
+    {
+        StartAudio();
     }
     else
     {
@@ -116,6 +109,20 @@ Mixer::~Mixer()
 Mixer* Mixer::Current()
 {
     return s_Current;
+}
+
+void Mixer::StartAudio()
+{
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    {
+        LOG_INFO("Mixer", "StartAudio", "no audio device: running silent (", SDL_GetError(), ")");
+        m_SaidSilent = true;
+        m_WantDevice = false;
+        return;
+    }
+    m_SdlAudioStarted = true;
+    SDL_AddEventWatch(&Mixer::EventWatch, this);
+    OpenDevice();
 }
 
 bool Mixer::OpenDevice()
@@ -208,6 +215,15 @@ void Mixer::PollPlatform()
     {
         return;
     }
+    if (m_DeviceDeferred)
+    {
+        if (m_FrameEnded)
+        {
+            m_DeviceDeferred = false;
+            StartAudio();
+        }
+        return;
+    }
     const uint32_t lost = m_LostDevice.exchange(0, std::memory_order_acq_rel);
     // A disconnected device also reads as stopped, in case its report was missed.
     if (m_Device != 0 && (lost == m_Device || SDL_GetAudioDeviceStatus(m_Device) == SDL_AUDIO_STOPPED))
@@ -244,6 +260,7 @@ void Mixer::Unregister(AudioSource& i_Source)
 
 void Mixer::EndOfFrame()
 {
+    m_FrameEnded = true;
     Publish();
 }
 

@@ -16,10 +16,12 @@
 // unfocused application fades the output out and holds every sound where it is until it resumes.
 //
 // Devices: without one (none present, or none asked for as in headless runs) the game runs silent
-// and the mixer says so once in the log. A device that goes away mid-play (SDL reports it) is
-// closed and the game goes on silent; when a new device arrives the mixer opens it. The mixer
-// watches SDL's event queue for those reports itself, so no event pump needs to know about it.
-// RenderOffline mixes into a buffer exactly as the device would, for tests and tools.
+// and the mixer says so once in the log. Opening one (starting SDL's audio, which looks through
+// the system's devices) may wait until the first frame is done: a program that opens its window
+// first shows its first picture sooner, and the first frame's sounds still start, a frame late. A device that
+// goes away mid-play (SDL reports it) is closed and the game goes on silent; when a new device arrives the
+// mixer opens it. The mixer watches SDL's event queue for those reports itself, so no event pump needs to
+// know about it. RenderOffline mixes into a buffer exactly as the device would, for tests and tools.
 #include <array>
 #include <atomic>
 #include <cstddef>
@@ -39,6 +41,8 @@ class AudioSource;
 struct MixerSettings
 {
     bool openDevice = true;  // false in headless runs and tests
+    // Open the device at the start of the second frame instead of in the constructor.
+    bool openDeviceAfterFirstFrame = false;
     int sampleRate = AudioClip::k_DefaultSampleRate;
     int deviceBufferFrames = 1024;
     float masterVolume = 1.0f;
@@ -66,6 +70,8 @@ class Mixer : public EngineService
     static Mixer* Current();
 
     bool HasDevice() const { return m_Device != 0; }
+    // A device is asked for and waits for the end of the first frame to be opened.
+    bool IsDeviceDeferred() const { return m_DeviceDeferred; }
     // The SDL id of the open output device (0 when silent).
     uint32_t DeviceId() const { return m_Device; }
     int SampleRate() const { return m_SampleRate; }
@@ -145,6 +151,7 @@ class Mixer : public EngineService
     void Register(AudioSource& i_Source);
     void Unregister(AudioSource& i_Source);
     void Publish();
+    void StartAudio();
     bool OpenDevice();
     void CloseDevice();
     static int EventWatch(void* i_User, ::SDL_Event* i_Event);
@@ -160,6 +167,8 @@ class Mixer : public EngineService
     float m_MasterVolume = 1.0f;
     int m_DeviceBufferFrames = 1024;
     bool m_WantDevice = false;
+    bool m_DeviceDeferred = false;
+    bool m_FrameEnded = false;
     bool m_SdlAudioStarted = false;
     bool m_WarnedOverflow = false;
     bool m_SaidSilent = false;

@@ -21,14 +21,23 @@ Uint16 Strength(float i_Value)
 
 SdlHaptics::SdlHaptics(Engine& i_Engine) : m_Engine(i_Engine)
 {
+    i_Engine.AddService(*this);
+}
+
+bool SdlHaptics::Start()
+{
+    if (m_StartTried)
+    {
+        return m_Started;
+    }
+    m_StartTried = true;
     m_Started = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_HAPTIC) == 0;
     if (!m_Started)
     {
-        LOG_INFO("Haptics", "SdlHaptics", "no controller support: vibrations are not felt (", SDL_GetError(),
-                 ")");
+        LOG_INFO("Haptics", "Start", "no controller support: vibrations are not felt (", SDL_GetError(), ")");
         m_SaidNoDevice = true;
     }
-    i_Engine.AddService(*this);
+    return m_Started;
 }
 
 SdlHaptics::~SdlHaptics()
@@ -57,7 +66,7 @@ void SdlHaptics::Release()
 
 bool SdlHaptics::FindDevice()
 {
-    if (!m_Started)
+    if (!Start())
     {
         return false;
     }
@@ -142,6 +151,15 @@ void SdlHaptics::Play(const HapticRequest& i_Request)
 
 void SdlHaptics::PollPlatform()
 {
+    if (!m_StartTried)
+    {
+        // The first frame's platform phase is the first poll.
+        if (++m_Polls >= 2)
+        {
+            Start();
+        }
+        return;
+    }
     if (m_Controller != nullptr && SDL_GameControllerGetAttached(m_Controller) == SDL_FALSE)
     {
         LOG_INFO("Haptics", "PollPlatform", "the controller was unplugged");

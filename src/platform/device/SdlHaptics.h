@@ -4,7 +4,9 @@
 // a pattern is asked for and none is open (at most once a second), and lets go of one that was
 // unplugged, so controllers can come and go while the game runs. Without any device patterns are
 // dropped (said once in the log). A pattern of several pulses is played pulse by pulse from the
-// platform phase of the frame, on the engine's unscaled clock.
+// platform phase of the frame, on the engine's unscaled clock. SDL's controller support (which
+// looks through the system's input devices) starts at the second frame's platform phase, or at the
+// first pattern asked for if that comes sooner, so that it never delays the first frame.
 #include "platform/core/Engine.h"
 #include "platform/device/Haptics.h"
 
@@ -16,7 +18,7 @@ namespace engine
 class SdlHaptics final : public IHapticsService, public EngineService
 {
   public:
-    // Starts SDL's controller and haptic subsystems and adds itself to the engine's services.
+    // Adds itself to the engine's services; SDL's controller and haptic subsystems start later.
     explicit SdlHaptics(Engine& i_Engine);
     ~SdlHaptics() override;
 
@@ -25,13 +27,19 @@ class SdlHaptics final : public IHapticsService, public EngineService
 
     bool HasDevice() const { return m_Controller != nullptr || m_Haptic != nullptr; }
 
+    // SDL's controller and haptic subsystems were started (and are running).
+    bool IsStarted() const { return m_Started; }
+
   private:
+    bool Start();
     bool FindDevice();
     void Release();
     void Pulse(const HapticPulse& i_Pulse);
 
     Engine& m_Engine;
     bool m_Started = false;
+    bool m_StartTried = false;
+    int m_Polls = 0;
     bool m_SaidNoDevice = false;
     double m_NextSearch = 0.0;
     _SDL_GameController* m_Controller = nullptr;

@@ -37,6 +37,8 @@ engine::MixerSettings AudioSettings(const GameSessionOptions& i_Options)
 {
     engine::MixerSettings audio;
     audio.openDevice = i_Options.openAudioDevice && !i_Options.headless;
+    // The first frame makes no sound a player could miss: its picture comes first.
+    audio.openDeviceAfterFirstFrame = true;
     return audio;
 }
 }  // namespace

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <future>
 #include <initializer_list>
-#include <mutex>
 
 #include "platform/core/Random.h"
 
@@ -270,72 +270,92 @@ AudioClip Lose()
     return Finish(out, "lose", 0.7f);
 }
 
-SoundBank MakeBank()
+engine::AudioClipPtr Deferred(const char* i_Name, std::function<AudioClip()> i_Recipe)
 {
-    // The music loop is the larger part of the work: it is rendered on a thread of its own while
-    // this one makes the effects. Each clip follows from its own recipe and seed alone, so the
-    // bank is the same whichever finishes first.
-    std::future<AudioClip> music = std::async(std::launch::async | std::launch::deferred, MakeMusicLoop);
+    return engine::Share(AudioClip::Deferred(i_Name, std::move(i_Recipe)));
+}
+
+// Every clip of the bank waits for its first use; each follows from its own recipe and seed
+// alone, so it is the same whenever and on whichever thread it is made.
+SoundBank DeferredBank()
+{
     SoundBank bank;
-    bank.UIClick = engine::Share(Click());
+    bank.Music = Deferred("music", MakeMusicLoop);
+    bank.UIClick = Deferred("ui click", Click);
     TorvinSDKSlim::GameSoundClips& game = bank.Game;
     const float pitches[] = {0.93f, 1.0f, 1.08f};
     for (int variant = 0; variant < 3; ++variant)
     {
         const float pitch = pitches[variant];
         const auto seed = static_cast<uint64_t>(100 + variant);
+        auto smash = [&](TorvinSDKSlim::eSmashFamily i_Family, const char* i_Name,
+                         AudioClip (*i_Recipe)(float, uint64_t))
+        {
+            game.Smash[static_cast<std::size_t>(i_Family)].push_back(
+                Deferred(i_Name, [=] { return i_Recipe(pitch, seed); }));
+        };
         using F = TorvinSDKSlim::eSmashFamily;
-        game.Smash[static_cast<std::size_t>(F::Juicy)].push_back(engine::Share(Juicy(pitch, seed)));
-        game.Smash[static_cast<std::size_t>(F::Ceramic)].push_back(engine::Share(Ceramic(pitch, seed)));
-        game.Smash[static_cast<std::size_t>(F::Hard)].push_back(engine::Share(Hard(pitch, seed)));
-        game.Smash[static_cast<std::size_t>(F::Creamy)].push_back(engine::Share(Creamy(pitch, seed)));
-        game.Smash[static_cast<std::size_t>(F::Squeaky)].push_back(engine::Share(Squeaky(pitch, seed)));
+        smash(F::Juicy, "smash juicy", Juicy);
+        smash(F::Ceramic, "smash ceramic", Ceramic);
+        smash(F::Hard, "smash hard", Hard);
+        smash(F::Creamy, "smash creamy", Creamy);
+        smash(F::Squeaky, "smash squeaky", Squeaky);
     }
-    game.UnbreakableHit = engine::Share(Clank());
-    game.Miss = engine::Share(Miss());
-    game.FeverStart = engine::Share(FeverStart());
-    game.FeverEnd = engine::Share(FeverEnd());
-    game.Coin = engine::Share(Coin());
-    game.Win = engine::Share(Win());
-    game.Lose = engine::Share(Lose());
-    bank.Music = engine::Share(music.get());
+    game.UnbreakableHit = Deferred("unbreakable clank", Clank);
+    game.Miss = Deferred("miss", Miss);
+    game.FeverStart = Deferred("fever start", FeverStart);
+    game.FeverEnd = Deferred("fever end", FeverEnd);
+    game.Coin = Deferred("coin", Coin);
+    game.Win = Deferred("win", Win);
+    game.Lose = Deferred("lose", Lose);
     return bank;
 }
 
-// The bank's one making, deferred until asked for or started on a worker. The future keeps the
-// bank for the rest of the process.
+// The workers that make the whole bank ahead of its use: the music loop, the larger part of the
+// work, on one; the effects on the other. They hold the clips they make, and the process waits
+// for them at exit.
 class BankMaking
 {
   public:
-    static BankMaking& Instance()
+    explicit BankMaking(const SoundBank& i_Bank)
+        : m_Music(std::async(std::launch::async, [music = i_Bank.Music] { music->FrameCount(); })),
+          m_Effects(std::async(std::launch::async,
+                               [bank = i_Bank]
+                               {
+                                   bank.UIClick->FrameCount();
+                                   const TorvinSDKSlim::GameSoundClips& game = bank.Game;
+                                   for (const auto& family : game.Smash)
+                                   {
+                                       for (const engine::AudioClipPtr& clip : family)
+                                       {
+                                           clip->FrameCount();
+                                       }
+                                   }
+                                   for (const engine::AudioClipPtr* clip :
+                                        {&game.UnbreakableHit, &game.Miss, &game.FeverStart, &game.FeverEnd,
+                                         &game.Coin, &game.Win, &game.Lose})
+                                   {
+                                       (*clip)->FrameCount();
+                                   }
+                               }))
     {
-        static BankMaking s_Making;
-        return s_Making;
-    }
-    std::shared_future<SoundBank> Get(std::launch i_Policy)
-    {
-        const std::lock_guard<std::mutex> lock(m_Mutex);
-        if (!m_Bank.valid())
-        {
-            m_Bank = std::async(i_Policy, MakeBank).share();
-        }
-        return m_Bank;
     }
 
   private:
-    std::mutex m_Mutex;
-    std::shared_future<SoundBank> m_Bank;
+    std::future<void> m_Music;
+    std::future<void> m_Effects;
 };
 }  // namespace
 
 const SoundBank& GameSoundBank()
 {
-    // The shared state outlives the copy: the future held by BankMaking keeps it.
-    return BankMaking::Instance().Get(std::launch::deferred).get();
+    static const SoundBank s_Bank = DeferredBank();
+    return s_Bank;
 }
 
 void PrepareGameSoundBank()
 {
-    BankMaking::Instance().Get(std::launch::async);
+    // Made after the bank, so destroyed (its workers waited for) before it.
+    static const BankMaking s_Making(GameSoundBank());
 }
 }  // namespace scene

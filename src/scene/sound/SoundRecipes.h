@@ -3,8 +3,10 @@
 // the smash variants of every object family, the unbreakable clank, the miss, fever start and
 // end, the coin, the button click and the win and lose stingers. Every effect starts and ends
 // with a short fade (no pop at either end) and is normalised to its place in the mix. The bank
-// is made once per process and shared (clips are immutable); making it is pure CPU work, so a
-// program can start it on a worker thread while it opens its window.
+// is one per process and shared (clips are immutable). Each of its clips is made on its first
+// use, so a run that nobody hears (headless, the bot, tests) makes only the sounds it plays; a
+// program with an audio device starts making the whole bank on workers while it opens its
+// window, so that no sound waits to be made when the game first plays it.
 #include "hud/sound/GameSounds.h"
 #include "platform/audio/AudioClip.h"
 
@@ -17,10 +19,9 @@ struct SoundBank
     TorvinSDKSlim::GameSoundClips Game;
 };
 
-// The bank, made by the first call (or by the worker PrepareGameSoundBank started, waiting for
-// it to finish).
+// The bank. Its clips are deferred: reading one makes it, or waits for the worker making it.
 const SoundBank& GameSoundBank();
-// Starts making the bank on a worker thread; does nothing once the bank is made or being made.
+// Starts making every clip of the bank on worker threads; does nothing after the first call.
 void PrepareGameSoundBank();
 
 // The music loop: whole bars, rendered circularly so that its end runs into its start without a
