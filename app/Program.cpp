@@ -307,6 +307,13 @@ int Program::RunGame()
     {
         return 1;
     }
+    if (m_Window != nullptr && !m_Options.sample && m_Options.benchFrames == 0)
+    {
+        // The renderer readies the loading screen's drawing on its context while the game is built;
+        // the loading screen shows sprites, the text comes later.
+        m_Renderer->PrepareFirstFrames({&engine::SpriteAtlas::Default().Image()},
+                                       {&engine::Font::Default().Atlas()}, true);
+    }
     m_Engine = std::make_unique<engine::Engine>();
     // Frames of a fixed length (the bot, a headless or offscreen run) give the same pictures on
     // every run; only the windowed game follows the wall clock.

@@ -566,5 +566,48 @@ TEST_F(GlRenderCuts, AnOpaqueFullScreenQuadHidesTheSceneAndTheUiBelowIt)
     }
 }
 
+// A frame after the renderer readied its ways of drawing ahead of them (on a thread of its own
+// holding the context, or at once on this one) is the frame an unprepared renderer draws, and
+// so is each following frame, after which one more way of drawing is readied.
+TEST_F(GlRender, FramesAfterPreparingMatchTheFramesOfAnUnpreparedRenderer)
+{
+    m_Camera->SetGradient(Color(1.0f, 0.5f, 0.0f, 1.0f), Color(0.0f, 0.2f, 1.0f, 1.0f));
+    AddBox(Vector3(0.0f, 0.0f, 2.0f), 2.5f, Color(0.0f, 1.0f, 0.0f, 1.0f), eShading::Lambert);
+    AddBox(Vector3(-0.5f, -1.5f, 0.0f), 1.0f, Color(1.0f, 1.0f, 0.0f, 1.0f), eShading::Unlit);
+    AddBox(Vector3(0.5f, 1.5f, 0.0f), 1.5f, Color(1.0f, 1.0f, 1.0f, 0.5f), eShading::Lambert);
+    const CpuImage sprite = SolidImage(128);
+    CpuImage glyphs = SolidImage(64);
+    glyphs.whiteWithAlpha = true;
+    ListSource ui;
+    ui.list.quads.push_back(ScreenQuad({5, 5}, {40, 30}, Color(0.3f, 0.2f, 0.6f, 0.7f)));
+    ui.list.quads.push_back(ScreenQuad({20, 100}, {70, 150}, Color(1.0f, 0.5f, 0.5f, 1.0f), &sprite));
+    ui.list.quads.push_back(ScreenQuad({50, 10}, {85, 60}, Color(0.2f, 1.0f, 0.4f, 1.0f), &glyphs));
+    m_Renderer->SetUiSource(&ui);
+    const CpuImage expected = Render();
+    const RendererStats expectedStats = m_Renderer->Stats();
+
+    for (const bool background : {true, false})
+    {
+        m_Engine.RemoveService(*m_Renderer);
+        m_Renderer.reset();
+        std::string error;
+        m_Renderer = CreateGlRenderer(*m_Window, error);
+        ASSERT_NE(m_Renderer, nullptr) << error;
+        m_Engine.AddService(*m_Renderer);
+        m_Renderer->SetUiSource(&ui);
+        m_Renderer->PrepareFirstFrames({&sprite}, {&glyphs}, background);
+        // Enough frames for every way of drawing to be readied between them.
+        for (int frame = 0; frame < 16; ++frame)
+        {
+            const CpuImage drawn = Render();
+            ASSERT_EQ(drawn.rgba, expected.rgba)
+                << (background ? "background" : "at once") << ", frame " << frame;
+            EXPECT_EQ(m_Renderer->Stats().drawCalls, expectedStats.drawCalls);
+            EXPECT_EQ(m_Renderer->Stats().triangles, expectedStats.triangles);
+        }
+    }
+    m_Renderer->SetUiSource(nullptr);
+}
+
 }  // namespace
 }  // namespace engine

@@ -13,9 +13,17 @@
 // is drawn. An offscreen context presents nothing, so each of its frames is finished before the
 // next is queued; otherwise the driver would keep every frame's commands until the end. A software
 // driver's shader compiler code is given back after it ran (DriverMemory.h).
+//
+// A software driver generates machine code for a program the first time a draw uses it in a
+// given state (blending, depth, texture format), and that code belongs to the context that drew.
+// PrepareFirstFrames therefore lends the window's own context to a thread that builds the
+// programs and draws each state once, out of sight, while the caller builds the game; the next
+// frame takes the context back. What the first frame does not need is left to the frames after
+// it, one state each, so the first frame of the game scene does not pay for them all at once.
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <mutex>
@@ -31,6 +39,7 @@
 #include "platform/render/GameViewport.h"
 #include "platform/render/GlShaders.h"
 #include "platform/render/Light.h"
+#include "platform/render/MeshFactory.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/Renderer.h"
@@ -163,11 +172,27 @@ class GlRenderer final : public Renderer
         return true;
     }
     void Render() override;
-    void Finish() override { glFinish(); }
-    void SetMeasureSamples(bool i_On) override { m_MeasureSamples = i_On; }
-    void SetHiddenSurfaceCuts(bool i_On) override { m_HiddenCuts = i_On; }
+    void PrepareFirstFrames(const std::vector<const CpuImage*>& i_FirstImages,
+                            const std::vector<const CpuImage*>& i_LaterImages, bool i_InBackground) override;
+    void Finish() override
+    {
+        TakeContextBack();
+        glFinish();
+    }
+    // These and the statistics are the preparing thread's too until it is done.
+    void SetMeasureSamples(bool i_On) override
+    {
+        TakeContextBack();
+        m_MeasureSamples = i_On;
+    }
+    void SetHiddenSurfaceCuts(bool i_On) override
+    {
+        TakeContextBack();
+        m_HiddenCuts = i_On;
+    }
     std::string Description() const override
     {
+        TakeContextBack();
         const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
         const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
         return std::string(version != nullptr ? version : "?") + " on " +
@@ -175,15 +200,16 @@ class GlRenderer final : public Renderer
     }
 
   private:
+    void CompleteStats() const override { TakeContextBack(); }
     // Whether a mesh's bounding sphere reaches into the view of at least one camera.
     bool InSomeView(const Matrix4& i_Model, const Bounds& i_Bounds, float i_Radius) const;
     void FormGroups();
     void CollectMeshes();
     void CollectParticles();
     void DrawCamera(const Camera& i_Camera, int i_Width, int i_Height);
-    void DrawGradient(const Camera& i_Camera);
+    void DrawGradient(const Color& i_Top, const Color& i_Bottom);
     void DrawGroups(bool i_Blended, const Matrix4& i_ViewProjection);
-    void DrawBillboards(const Matrix4& i_ViewProjection, const Camera& i_Camera);
+    void DrawBillboards(const Matrix4& i_ViewProjection, const Vector3& i_Right, const Vector3& i_Up);
     void DrawUi(const UiDrawList& i_List, std::size_t i_First, int i_Width, int i_Height);
     // The last opaque quad that covers the whole screen, if any.
     bool FindCoveringUiQuad(const UiDrawList& i_List, int i_Width, int i_Height, std::size_t& o_Index);
@@ -193,7 +219,7 @@ class GlRenderer final : public Renderer
     void SetInstanceAttributes(std::size_t i_FirstInstance);
     void ReadBack(int i_Width, int i_Height);
     // Clears the bars around the game's rectangle and draws into it from here on.
-    ScreenRect BeginGameViewport();
+    ScreenRect BeginGameViewport(int i_WindowWidth, int i_WindowHeight);
     void SweepMeshes();
 
     Window& m_Window;
@@ -272,6 +298,35 @@ class GlRenderer final : public Renderer
     bool m_GiveBackAsked = false;
     bool m_GiveBackStop = false;
     GLuint m_SamplesQuery = 0;
+
+    // Ways of drawing readied ahead of their first use, in the order the frames need them.
+    enum class eWarmUp
+    {
+        UiImage,  // a UI quad with one of the prepared images (or the white texel)
+        MeshOpaque,
+        MeshBlended,
+        Gradient,
+        BillboardBlended,
+        BillboardAdditive,
+    };
+    struct WarmUpStep
+    {
+        eWarmUp kind;
+        bool lit = false;                 // meshes
+        const CpuImage* image = nullptr;  // UI quads
+        bool firstFrame = false;          // the next frame waits for it rather than go without
+    };
+    // Draws in a window of the given size (asked of the window on the thread that owns it).
+    void RunWarmUp(const WarmUpStep& i_Step, int i_WindowWidth, int i_WindowHeight);
+    // Joins the preparing thread, if any, and makes the context current on this thread again.
+    void TakeContextBack() const;
+    std::vector<WarmUpStep> m_WarmUps;
+    std::size_t m_NextWarmUp = 0;  // steps before it are done
+    std::shared_ptr<const Mesh> m_WarmUpMesh;
+    mutable std::thread m_Preparer;
+    mutable std::atomic<bool> m_PreparerStop{false};
+    // Plain UI quads sample this white texel, so that they and textured ones share one program.
+    CpuImage m_White;
     // The last answer of OpaqueOver: full-screen quads are few and keep their sprite.
     struct OpaqueAnswer
     {
@@ -317,6 +372,7 @@ void GlRenderer::GiveBackCompilerCode()
 
 GlRenderer::~GlRenderer()
 {
+    TakeContextBack();
     if (m_GiveBackThread.joinable())
     {
         {
@@ -354,12 +410,11 @@ GlRenderer::~GlRenderer()
 bool GlRenderer::Init(std::string& o_Error)
 {
     m_Window.MakeCurrent();
-    // Programs are built on first use, so a frame pays only for what it draws; the common mesh
-    // program is built here to find out at once whether the context can run our shaders.
-    if (!Build(gl::eProgram::MeshLit, o_Error))
-    {
-        return false;
-    }
+    // Programs are built on first use (or ahead of it, PrepareFirstFrames), so a frame pays only
+    // for what it draws; a program that cannot be built is logged and its draws are left out.
+    m_White.width = 1;
+    m_White.height = 1;
+    m_White.rgba = {255, 255, 255, 255};
 
     glGenBuffers(1, &m_InstanceBuffer);
     glGenVertexArrays(1, &m_EmptyVao);
@@ -394,10 +449,10 @@ bool GlRenderer::Init(std::string& o_Error)
     m_UiTextures.reserve(1024);
     m_Cameras.reserve(4);
     m_Frustums.reserve(4);
-    // Loading the driver and building the first program leave most of its compiler resident. An
-    // offscreen run (a capture) gives it back before the scene is built on top of it, at the cost
-    // of mapping some of it again for the first frame's shaders; a window keeps it until then,
-    // so its first frame is not later for it.
+    // Loading the driver leaves much of its compiler resident. An offscreen run (a capture) gives
+    // it back before the scene is built on top of it, at the cost of mapping some of it again for
+    // the first frame's shaders; a window keeps it until then, so its first frame is not later
+    // for it.
     m_BuiltThisFrame = false;
     if (m_Window.IsOffscreen())
     {
@@ -750,7 +805,7 @@ void GlRenderer::FormGroups()
               { return a.radius != b.radius ? a.radius < b.radius : a.first < b.first; });
 }
 
-void GlRenderer::DrawBillboards(const Matrix4& i_ViewProjection, const Camera& i_Camera)
+void GlRenderer::DrawBillboards(const Matrix4& i_ViewProjection, const Vector3& i_Right, const Vector3& i_Up)
 {
     if (m_BillboardRuns.empty())
     {
@@ -762,10 +817,8 @@ void GlRenderer::DrawBillboards(const Matrix4& i_ViewProjection, const Camera& i
         return;
     }
     glUniformMatrix4fv(Uniform(k_Program, k_ViewProjection), 1, GL_FALSE, glm::value_ptr(i_ViewProjection));
-    const Vector3 right = i_Camera.GetTransform().Right();
-    const Vector3 up = i_Camera.GetTransform().Up();
-    glUniform3fv(Uniform(k_Program, k_CameraRight), 1, glm::value_ptr(right));
-    glUniform3fv(Uniform(k_Program, k_CameraUp), 1, glm::value_ptr(up));
+    glUniform3fv(Uniform(k_Program, k_CameraRight), 1, glm::value_ptr(i_Right));
+    glUniform3fv(Uniform(k_Program, k_CameraUp), 1, glm::value_ptr(i_Up));
     glBindVertexArray(m_BillboardVao);
     glBindBuffer(GL_ARRAY_BUFFER, m_BillboardBuffer);
     for (const BillboardRun& run : m_BillboardRuns)
@@ -790,15 +843,15 @@ void GlRenderer::DrawBillboards(const Matrix4& i_ViewProjection, const Camera& i
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-void GlRenderer::DrawGradient(const Camera& i_Camera)
+void GlRenderer::DrawGradient(const Color& i_Top, const Color& i_Bottom)
 {
     constexpr gl::eProgram k_Program = gl::eProgram::Background;
     if (!Use(k_Program))
     {
         return;
     }
-    glUniform4fv(Uniform(k_Program, k_Top), 1, glm::value_ptr(i_Camera.GradientTop()));
-    glUniform4fv(Uniform(k_Program, k_Bottom), 1, glm::value_ptr(i_Camera.GradientBottom()));
+    glUniform4fv(Uniform(k_Program, k_Top), 1, glm::value_ptr(i_Top));
+    glUniform4fv(Uniform(k_Program, k_Bottom), 1, glm::value_ptr(i_Bottom));
     glBindVertexArray(m_EmptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++m_Stats.drawCalls;
@@ -828,7 +881,7 @@ void GlRenderer::DrawCamera(const Camera& i_Camera, int i_Width, int i_Height)
             {
                 glDisable(GL_DEPTH_TEST);
                 glDisable(GL_BLEND);
-                DrawGradient(i_Camera);
+                DrawGradient(i_Camera.GradientTop(), i_Camera.GradientBottom());
             }
             break;
         }
@@ -847,14 +900,14 @@ void GlRenderer::DrawCamera(const Camera& i_Camera, int i_Width, int i_Height)
     if (gradientBehind)
     {
         glDepthMask(GL_FALSE);
-        DrawGradient(i_Camera);
+        DrawGradient(i_Camera.GradientTop(), i_Camera.GradientBottom());
     }
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     DrawGroups(true, viewProjection);
-    DrawBillboards(viewProjection, i_Camera);
+    DrawBillboards(viewProjection, i_Camera.GetTransform().Right(), i_Camera.GetTransform().Up());
     glDepthMask(GL_TRUE);
 }
 
@@ -994,20 +1047,19 @@ void GlRenderer::DrawUi(const UiDrawList& i_List, std::size_t i_First, int i_Wid
         {
             ++end;
         }
-        const CpuImage* texture = m_UiTextures[i];
-        const gl::eProgram program = texture != nullptr ? gl::eProgram::UiTextured : gl::eProgram::UiPlain;
-        if (!Use(program))
+        // Plain quads sample a white texel: colour times one is the colour, and one program (and
+        // one state of it) serves every quad.
+        const CpuImage* texture = m_UiTextures[i] != nullptr ? m_UiTextures[i] : &m_White;
+        constexpr gl::eProgram k_Program = gl::eProgram::Ui;
+        if (!Use(k_Program))
         {
             i = end;
             continue;
         }
-        glUniform2f(Uniform(program, k_ScreenSize), static_cast<float>(i_Width),
+        glUniform2f(Uniform(k_Program, k_ScreenSize), static_cast<float>(i_Width),
                     static_cast<float>(i_Height));
-        glUniform1i(Uniform(program, k_Texture), 0);
-        if (texture != nullptr)
-        {
-            glBindTexture(GL_TEXTURE_2D, TextureFor(*texture, false));
-        }
+        glUniform1i(Uniform(k_Program, k_Texture), 0);
+        glBindTexture(GL_TEXTURE_2D, TextureFor(*texture, false));
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - i) * 6), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(i * 6 * sizeof(uint32_t)));
         ++m_Stats.drawCalls;
@@ -1054,10 +1106,10 @@ void GlRenderer::SweepMeshes()
     }
 }
 
-ScreenRect GlRenderer::BeginGameViewport()
+ScreenRect GlRenderer::BeginGameViewport(int i_WindowWidth, int i_WindowHeight)
 {
-    const int windowWidth = std::max(1, m_Window.Width());
-    const int windowHeight = std::max(1, m_Window.Height());
+    const int windowWidth = std::max(1, i_WindowWidth);
+    const int windowHeight = std::max(1, i_WindowHeight);
     const ScreenRect game = GameViewport::Fit(windowWidth, windowHeight);
     glDisable(GL_SCISSOR_TEST);
     if (game.width != windowWidth || game.height != windowHeight)
@@ -1077,7 +1129,8 @@ ScreenRect GlRenderer::BeginGameViewport()
 
 void GlRenderer::Render()
 {
-    const ScreenRect game = BeginGameViewport();
+    TakeContextBack();
+    const ScreenRect game = BeginGameViewport(m_Window.Width(), m_Window.Height());
     const int width = game.width;
     const int height = game.height;
     m_Stats.drawCalls = 0;
@@ -1214,10 +1267,17 @@ void GlRenderer::Render()
     {
         SweepMeshes();
     }
+    // One way of drawing left to ready per frame, after the frame is on its way; not after the
+    // first, which is shown as soon as it can be.
+    if (m_NextWarmUp < m_WarmUps.size() && m_Stats.frames > 1)
+    {
+        RunWarmUp(m_WarmUps[m_NextWarmUp++], m_Window.Width(), m_Window.Height());
+    }
     // The driver compiles shader variants when a draw first needs them, which we do not see:
     // its compiler's code is given back after frames that built a program of ours and once a
-    // second, so no compile keeps it resident for long.
-    if (m_BuiltThisFrame || m_Stats.frames % 60 == 0)
+    // second, so no compile keeps it resident for long; not while readying is under way, which
+    // would only map it again.
+    if ((m_BuiltThisFrame || m_Stats.frames % 60 == 0) && m_NextWarmUp == m_WarmUps.size())
     {
         GiveBackCompilerCode();
         m_BuiltThisFrame = false;
@@ -1228,6 +1288,190 @@ void GlRenderer::Render()
     {
         LOG_ERROR("Renderer", "Render()", "GL error ", error);
     }
+}
+void GlRenderer::PrepareFirstFrames(const std::vector<const CpuImage*>& i_FirstImages,
+                                    const std::vector<const CpuImage*>& i_LaterImages, bool i_InBackground)
+{
+    TakeContextBack();
+    m_WarmUps.clear();
+    m_NextWarmUp = 0;
+    // The UI comes first: a loading screen or a splash is all the first frame shows. Images
+    // sharing a format share their driver code, so the later ones cost only their upload.
+    m_WarmUps.push_back({eWarmUp::UiImage, false, &m_White, true});
+    for (const CpuImage* image : i_FirstImages)
+    {
+        if (image != nullptr)
+        {
+            m_WarmUps.push_back({eWarmUp::UiImage, false, image, true});
+        }
+    }
+    for (const CpuImage* image : i_LaterImages)
+    {
+        if (image != nullptr)
+        {
+            m_WarmUps.push_back({eWarmUp::UiImage, false, image, false});
+        }
+    }
+    // Then the game scene: lit meshes, the sky behind them, unlit meshes, fading ones, particles.
+    m_WarmUps.push_back({eWarmUp::MeshOpaque, true});
+    m_WarmUps.push_back({eWarmUp::Gradient});
+    m_WarmUps.push_back({eWarmUp::MeshOpaque, false});
+    m_WarmUps.push_back({eWarmUp::MeshBlended, true});
+    m_WarmUps.push_back({eWarmUp::MeshBlended, false});
+    m_WarmUps.push_back({eWarmUp::BillboardBlended});
+    m_WarmUps.push_back({eWarmUp::BillboardAdditive});
+    if (m_WarmUpMesh == nullptr)
+    {
+        m_WarmUpMesh = MeshFactory::Box();
+    }
+
+    const int width = m_Window.Width();
+    const int height = m_Window.Height();
+    if (!i_InBackground)
+    {
+        while (m_NextWarmUp < m_WarmUps.size() && m_WarmUps[m_NextWarmUp].firstFrame)
+        {
+            RunWarmUp(m_WarmUps[m_NextWarmUp++], width, height);
+        }
+        return;
+    }
+    // A context is current on one thread at a time: this one lets go of it for the preparer.
+    m_Window.ReleaseCurrent();
+    m_PreparerStop = false;
+    m_Preparer = std::thread(
+        [this, width, height]
+        {
+            // A driver that cannot move the context leaves everything to the frames, on the
+            // thread that renders them.
+            if (!m_Window.MakeCurrent())
+            {
+                Window::ForgetThread();
+                return;
+            }
+            while (m_NextWarmUp < m_WarmUps.size() &&
+                   (m_WarmUps[m_NextWarmUp].firstFrame || !m_PreparerStop.load(std::memory_order_relaxed)))
+            {
+                RunWarmUp(m_WarmUps[m_NextWarmUp++], width, height);
+            }
+            glFinish();
+            m_Window.ReleaseCurrent();
+            Window::ForgetThread();
+        });
+}
+
+void GlRenderer::TakeContextBack() const
+{
+    if (!m_Preparer.joinable())
+    {
+        return;
+    }
+    m_PreparerStop = true;
+    m_Preparer.join();
+    m_Window.MakeCurrent();
+}
+
+void GlRenderer::RunWarmUp(const WarmUpStep& i_Step, int i_WindowWidth, int i_WindowHeight)
+{
+    // Each step goes through the same drawing code as a frame, so the driver sees the very state
+    // the frame will set, with geometry outside the view: nothing is drawn. Only the gradient,
+    // which always covers the screen, is kept out by the depth test instead.
+    const RendererStats stats = m_Stats;
+    const ScreenRect game = BeginGameViewport(i_WindowWidth, i_WindowHeight);
+    const Matrix4 identity(1.0f);
+    glFrontFace(GL_CW);
+    switch (i_Step.kind)
+    {
+        case eWarmUp::UiImage:
+        {
+            static UiDrawList s_List;
+            s_List.quads.assign(1, UiQuad{});
+            UiQuad& quad = s_List.quads.front();
+            const float left = -16.0f;
+            const Vector2 corners[4] = {{left - 8.0f, 0.0f}, {left, 0.0f}, {left, 8.0f}, {left - 8.0f, 8.0f}};
+            const Vector2 uvs[4] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
+            std::copy(std::begin(corners), std::end(corners), quad.corners);
+            std::copy(std::begin(uvs), std::end(uvs), quad.uvs);
+            quad.texture = i_Step.image == &m_White ? nullptr : i_Step.image;
+            DrawUi(s_List, 0, game.width, game.height);
+            break;
+        }
+        case eWarmUp::MeshOpaque:
+        case eWarmUp::MeshBlended:
+        {
+            const bool blended = i_Step.kind == eWarmUp::MeshBlended;
+            m_Items.assign(1, DrawItem{blended, i_Step.lit, !blended, m_WarmUpMesh->Id(), nullptr,
+                                       m_WarmUpMesh.get(), &m_WarmUpMesh, 0, 1.0f});
+            m_Groups.assign(1, DrawGroup{0, 1, 1.0f});
+            // Far to the side of the clip volume.
+            const MeshInstance instance{glm::translate(identity, Vector3(8.0f, 0.0f, 0.0f)), Color(1.0f),
+                                        Vector4(0.0f, 0.0f, 1.0f, 1.0f), Color(0.0f)};
+            glBindBuffer(GL_ARRAY_BUFFER, m_InstanceBuffer);
+            glBufferData(GL_ARRAY_BUFFER, sizeof(MeshInstance), &instance, GL_STREAM_DRAW);
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LEQUAL);
+            if (blended)
+            {
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                glDepthMask(GL_FALSE);
+            }
+            else
+            {
+                glDisable(GL_BLEND);
+                glDepthMask(GL_TRUE);
+            }
+            DrawGroups(blended, identity);
+            m_Items.clear();
+            m_Groups.clear();
+            break;
+        }
+        case eWarmUp::Gradient:
+        {
+            // As a camera draws it behind its opaque scene, against a depth that fails it: every
+            // frame clears the depth before its first depth-tested draw.
+            glDepthMask(GL_TRUE);
+            const auto clearDepth = [this](float i_Depth)
+            {
+                if (m_Window.IsEs())
+                {
+                    glClearDepthf(i_Depth);
+                }
+                else
+                {
+                    glClearDepth(i_Depth);
+                }
+            };
+            clearDepth(0.0f);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            clearDepth(1.0f);
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LEQUAL);
+            glDisable(GL_BLEND);
+            glDepthMask(GL_FALSE);
+            DrawGradient(Color(0.0f), Color(0.0f));
+            break;
+        }
+        case eWarmUp::BillboardBlended:
+        case eWarmUp::BillboardAdditive:
+        {
+            const BillboardInstance particle{Vector4(8.0f, 0.0f, 0.0f, 0.1f), Color(1.0f), 0.0f};
+            glBindBuffer(GL_ARRAY_BUFFER, m_BillboardBuffer);
+            glBufferData(GL_ARRAY_BUFFER, sizeof(BillboardInstance), &particle, GL_STREAM_DRAW);
+            m_BillboardRuns.assign(1, BillboardRun{0, 1, i_Step.kind == eWarmUp::BillboardAdditive});
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LEQUAL);
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            DrawBillboards(identity, Vector3(1.0f, 0.0f, 0.0f), Vector3(0.0f, 1.0f, 0.0f));
+            m_BillboardRuns.clear();
+            break;
+        }
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+    m_Stats = stats;
 }
 }  // namespace
 

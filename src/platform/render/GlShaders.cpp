@@ -139,11 +139,7 @@ uniform sampler2D u_Texture;
 layout(location = 0) out vec4 o_Color;
 void main()
 {
-    vec4 color = v_Color;
-#ifdef TEXTURED
-    color *= texture(u_Texture, v_Uv);
-#endif
-    o_Color = color;
+    o_Color = v_Color * texture(u_Texture, v_Uv);
 }
 )";
 
@@ -196,11 +192,9 @@ GLuint BuildProgram(eProgram i_Program, bool i_Es, std::string& o_Error)
             vertex = k_BillboardVertex;
             fragment = k_BillboardFragment;
             break;
-        case eProgram::UiPlain:
-        case eProgram::UiTextured:
+        case eProgram::Ui:
             vertex = k_UiVertex;
             fragment = k_UiFragment;
-            defines = i_Program == eProgram::UiTextured ? "#define TEXTURED\n" : "";
             break;
         case eProgram::Count:
             return 0;

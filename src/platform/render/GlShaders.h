@@ -18,8 +18,7 @@ enum class eProgram
     MeshLitTextured,
     Background,  // full-screen vertical gradient
     Billboard,   // instanced camera-facing particle quads
-    UiPlain,     // screen-space coloured quads
-    UiTextured,  // ... textured
+    Ui,          // screen-space textured, coloured quads (plain ones sample a white texel)
     Count,
 };
 

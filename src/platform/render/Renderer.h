@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/render/DrawList.h"
@@ -62,6 +63,19 @@ class Renderer : public EngineService
     // covers it, invisible UI quads, and the scene under an opaque full-screen UI quad. Off draws
     // everything, for comparing the two.
     virtual void SetHiddenSurfaceCuts(bool /*i_On*/) {}
+    // Readies, ahead of the frames that first need them, the shader programs, the driver's code
+    // for each way of drawing and the GPU copies of the UI's images (which must outlive the
+    // renderer): i_FirstImages are those the first frame shows, i_LaterImages those that come
+    // soon after. In the background, a thread holds the context until the next frame, which
+    // waits only for what the first frame needs (the caller may do anything meanwhile that needs
+    // no GL); otherwise the first frame's part is readied at once. The rest is readied after
+    // the frames following the first, one way of drawing each. The null renderer has nothing to
+    // ready.
+    virtual void PrepareFirstFrames(const std::vector<const CpuImage*>& /*i_FirstImages*/,
+                                    const std::vector<const CpuImage*>& /*i_LaterImages*/,
+                                    bool /*i_InBackground*/)
+    {
+    }
     // Waits until the GPU has finished what was asked of it (for timing).
     virtual void Finish() {}
     // What draws: the GL version and renderer, or "null".

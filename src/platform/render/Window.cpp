@@ -244,9 +244,19 @@ void Window::SetIcon(const CpuImage& i_Image)
     }
 }
 
-void Window::MakeCurrent()
+bool Window::MakeCurrent()
 {
-    SDL_GL_MakeCurrent(m_Window, static_cast<SDL_GLContext>(m_Context));
+    return SDL_GL_MakeCurrent(m_Window, static_cast<SDL_GLContext>(m_Context)) == 0;
+}
+
+void Window::ReleaseCurrent()
+{
+    SDL_GL_MakeCurrent(m_Window, nullptr);
+}
+
+void Window::ForgetThread()
+{
+    SDL_TLSCleanup();
 }
 
 void Window::Swap()

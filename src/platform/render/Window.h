@@ -53,7 +53,13 @@ class Window
     uint32_t SdlWindowId() const;
     // The window's icon (RGBA, row 0 at the top); ignored by offscreen windows.
     void SetIcon(const CpuImage& i_Image);
-    void MakeCurrent();
+    // Makes the context current on the calling thread; false when the driver refuses.
+    bool MakeCurrent();
+    // Leaves the calling thread without a current context, so another thread can take it.
+    void ReleaseCurrent();
+    // A thread of ours (not made by SDL) that made a context current calls this before it
+    // ends: SDL keeps the thread's current context in storage it frees only for its own threads.
+    static void ForgetThread();
     void Swap();
     SDL_Window* Handle() const { return m_Window; }
 
