@@ -201,10 +201,13 @@ int main(int argc, char** argv)
     {
         RunOnce(program, args);
     }
+    // Each round starts one program further on: a run right after another program's exit finds the
+    // display server still busy with that program's window, so no program may always take that turn.
     for (int r = 0; r < runs; ++r)
     {
-        for (Program& program : programs)
+        for (std::size_t turn = 0; turn < programs.size(); ++turn)
         {
+            Program& program = programs[(static_cast<std::size_t>(r) + turn) % programs.size()];
             const Run run = RunOnce(program, args);
             if (!run.ok)
             {
@@ -216,8 +219,9 @@ int main(int argc, char** argv)
             program.steps.push_back(run.steps);
         }
     }
-    std::printf("startup: %d warm runs each, taking turns; load average before %s, after %s\n", runs,
-                loadBefore.c_str(), LoadAverage().c_str());
+    std::printf(
+        "startup: %d warm runs each, taking turns in a rotating order; load average before %s, after %s\n",
+        runs, loadBefore.c_str(), LoadAverage().c_str());
     const double floor = Median(programs.back().outside);
     for (const Program& program : programs)
     {
