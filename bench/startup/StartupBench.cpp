@@ -2,9 +2,10 @@
 // and timed from just before the spawn to the moment its "startup: first frame rendered" line
 // arrives on the pipe, so the loader's work before main counts too. The programs take turns, run
 // after run, so a change in the machine's load falls on all of them alike; each gets its median,
-// minimum and maximum, and the step line of its median run.
+// minimum and maximum, and the step line of its median run. Each run starts --pause ms (default
+// 250) after the one before, when the display server has put the last window away.
 //
-//   startup_bench [--runs N] [--program NAME=PATH]... [-- ARGS...]
+//   startup_bench [--runs N] [--pause MS] [--program NAME=PATH]... [-- ARGS...]
 //
 // Without --program it times the game built beside it against startup_floor, the bare window.
 // ARGS go to every program but the floor (default: --report-startup --frames 1). Needs a display:
@@ -23,6 +24,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -144,6 +146,7 @@ std::string LoadAverage()
 int main(int argc, char** argv)
 {
     int runs = 12;
+    int pauseMs = 250;
     std::vector<Program> programs;
     std::vector<std::string> args;
     bool own = false;
@@ -162,6 +165,10 @@ int main(int argc, char** argv)
         {
             runs = std::max(1, std::atoi(argv[++i]));
         }
+        else if (arg == "--pause" && i + 1 < argc)
+        {
+            pauseMs = std::max(0, std::atoi(argv[++i]));
+        }
         else if (arg == "--program" && i + 1 < argc)
         {
             const std::string_view namedPath = argv[++i];
@@ -176,7 +183,9 @@ int main(int argc, char** argv)
         }
         else
         {
-            std::fprintf(stderr, "usage: startup_bench [--runs N] [--program NAME=PATH]... [-- ARGS...]\n");
+            std::fprintf(
+                stderr,
+                "usage: startup_bench [--runs N] [--pause MS] [--program NAME=PATH]... [-- ARGS...]\n");
             return 2;
         }
     }
@@ -208,6 +217,8 @@ int main(int argc, char** argv)
         for (std::size_t turn = 0; turn < programs.size(); ++turn)
         {
             Program& program = programs[(static_cast<std::size_t>(r) + turn) % programs.size()];
+            // A player starts the game on a display server at rest.
+            std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
             const Run run = RunOnce(program, args);
             if (!run.ok)
             {
