@@ -217,7 +217,8 @@ void Mixer::PollPlatform()
     }
     if (m_DeviceDeferred)
     {
-        if (m_FrameEnded)
+        // Polled at the start of a frame: a frame count above 0 means the first one is done.
+        if (m_Engine.GetClock().frameCount > 0)
         {
             m_DeviceDeferred = false;
             StartAudio();
@@ -260,7 +261,6 @@ void Mixer::Unregister(AudioSource& i_Source)
 
 void Mixer::EndOfFrame()
 {
-    m_FrameEnded = true;
     Publish();
 }
 

@@ -168,7 +168,6 @@ class Mixer : public EngineService
     int m_DeviceBufferFrames = 1024;
     bool m_WantDevice = false;
     bool m_DeviceDeferred = false;
-    bool m_FrameEnded = false;
     bool m_SdlAudioStarted = false;
     bool m_WarnedOverflow = false;
     bool m_SaidSilent = false;

@@ -153,8 +153,8 @@ void SdlHaptics::PollPlatform()
 {
     if (!m_StartTried)
     {
-        // The first frame's platform phase is the first poll.
-        if (++m_Polls >= 2)
+        // Polled at the start of a frame: a frame count above 0 means the first one is done.
+        if (m_Engine.GetClock().frameCount > 0)
         {
             Start();
         }

@@ -39,7 +39,6 @@ class SdlHaptics final : public IHapticsService, public EngineService
     Engine& m_Engine;
     bool m_Started = false;
     bool m_StartTried = false;
-    int m_Polls = 0;
     bool m_SaidNoDevice = false;
     double m_NextSearch = 0.0;
     _SDL_GameController* m_Controller = nullptr;
